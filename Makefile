@@ -1,0 +1,42 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+PRESET ?= release
+TEST_PRESET ?= debug
+JOBS ?= $(shell nproc)
+APP = build/$(PRESET)/src/app/modshelf
+TOUR = assets/scripts/tour.script
+
+.PHONY: run test deps build build-test sanitize clean bench
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+build-test: deps
+	@cmake --preset $(TEST_PRESET) >/dev/null
+	@cmake --build --preset $(TEST_PRESET) -j $(JOBS)
+
+# A window where there is a display; otherwise the headless guided tour with screenshots.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(APP) --assets assets; \
+	else \
+	  echo "modshelf: no display; running the headless guided tour (screenshots in build/tour)"; \
+	  mkdir -p build/tour && $(APP) --assets assets --headless --script $(TOUR) --screenshots build/tour; \
+	fi
+
+test: build-test
+	@ctest --preset $(TEST_PRESET)
+
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize
+
+bench: build
+	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

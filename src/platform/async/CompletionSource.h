@@ -1,0 +1,122 @@
+#pragma once
+// CompletionSource<T>: a one-shot pending result. Its tasks complete when it is answered;
+// the awaiting coroutines resume at once, inside the call that answers it.
+#include <algorithm>
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/async/Task.h"
+#include "platform/core/Errors.h"
+
+namespace platform {
+
+template <class T = void>
+class CompletionSource {
+  using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+  struct State;
+  struct Awaiter {
+    std::shared_ptr<State> state;
+    std::coroutine_handle<> waiting;
+    bool await_ready() const noexcept { return state->completed; }
+    void await_suspend(std::coroutine_handle<> handle) {
+      waiting = handle;
+      state->waiters.push_back(this);
+    }
+    // A frame destroyed while waiting leaves the list, so it is never resumed.
+    ~Awaiter() {
+      if (waiting && state) std::erase(state->waiters, this);
+    }
+    decltype(auto) await_resume() {
+      waiting = nullptr;
+      if (state->error) std::rethrow_exception(state->error);
+      if constexpr (!std::is_void_v<T>) return T(*state->value);
+    }
+  };
+
+  struct State {
+    bool completed = false;
+    std::optional<Stored> value;
+    std::exception_ptr error;
+    std::vector<Awaiter*> waiters;
+
+    void ResumeWaiters() {
+      std::vector<Awaiter*> ready;
+      ready.swap(waiters);
+      for (Awaiter* awaiter : ready) awaiter->waiting.resume();
+    }
+  };
+
+ public:
+  CompletionSource() : state_(std::make_shared<State>()) {}
+
+  bool IsCompleted() const noexcept { return state_->completed; }
+
+  // Answers the source. A second answer throws InvalidOperation and the first stands.
+  template <class U = Stored>
+    requires(!std::is_void_v<T>)
+  void SetResult(U&& value) {
+    if (!TrySetResult(std::forward<U>(value))) throw InvalidOperation(kAlreadyCompleted);
+  }
+  void SetResult()
+    requires std::is_void_v<T>
+  {
+    if (!TrySetResult()) throw InvalidOperation(kAlreadyCompleted);
+  }
+  void SetException(std::exception_ptr error) {
+    if (!TrySetException(std::move(error))) throw InvalidOperation(kAlreadyCompleted);
+  }
+
+  // The same, answering false instead of throwing when the source is already answered.
+  template <class U = Stored>
+    requires(!std::is_void_v<T>)
+  bool TrySetResult(U&& value) {
+    if (state_->completed) return false;
+    state_->value.emplace(std::forward<U>(value));
+    return Complete();
+  }
+  bool TrySetResult()
+    requires std::is_void_v<T>
+  {
+    if (state_->completed) return false;
+    state_->value.emplace();
+    return Complete();
+  }
+  bool TrySetException(std::exception_ptr error) {
+    if (state_->completed) return false;
+    state_->error = std::move(error);
+    return Complete();
+  }
+
+  // A task that completes with the source's answer. Every call gives a task of its own;
+  // all of them complete with the same answer.
+  Task<T> GetTask() const { return Wait(state_); }
+
+ private:
+  static constexpr const char* kAlreadyCompleted =
+      "An attempt was made to transition a task to a final state when it had already completed.";
+
+  static Task<T> Wait(std::shared_ptr<State> state) {
+    if constexpr (std::is_void_v<T>)
+      co_await Awaiter{state, nullptr};
+    else
+      co_return co_await Awaiter{state, nullptr};
+  }
+
+  bool Complete() {
+    // Keep the state alive while waiters run: one of them may drop the last source.
+    std::shared_ptr<State> keep = state_;
+    keep->completed = true;
+    keep->ResumeWaiters();
+    return true;
+  }
+
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace platform

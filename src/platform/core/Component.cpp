@@ -1,0 +1,70 @@
+#include "platform/core/Component.h"
+
+#include <typeinfo>
+
+#include "platform/async/Forget.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Object& Component::GetObject() const {
+  auto object = objectRef_.lock();
+  if (destroyed_ || !object) CheckAlive();
+  return *object_;
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  CheckAlive();
+  enabled_ = enabled;
+  if (awoken_) OnActiveChanged();
+}
+
+bool Component::IsActiveAndEnabled() const {
+  if (destroyed_ || !enabled_) return false;
+  auto object = objectRef_.lock();
+  return object && object->ActiveInHierarchy();
+}
+
+void Component::CheckAlive(const char* what) const {
+  if (!destroyed_ && !objectRef_.expired()) return;
+  throw MissingObject("The " + (what ? std::string(what) : TypeName()) +
+                      " has been destroyed but you are still trying to access it.");
+}
+
+std::string Component::TypeName() const {
+  if (const ComponentType* type = ComponentRegistry::Global().TypeOf(*this)) return type->name;
+  return typeid(*this).name();
+}
+
+void Component::StartRoutine(Task<> routine) {
+  ReapRoutines();
+  if (routine.IsDone()) {
+    if (auto error = routine.Error()) log::Unhandled(error);
+    return;
+  }
+  if (destroyed_) return;  // dropping the task destroys it without running further
+  routines_.push_back(std::move(routine));
+}
+
+void Component::ReapRoutines() {
+  std::erase_if(routines_, [](const Task<>& routine) {
+    if (!routine.IsDone()) return false;
+    if (auto error = routine.Error()) log::Unhandled(error);
+    return true;
+  });
+}
+
+void Component::StopRoutines() noexcept {
+  // Moving them out first: destroying a routine may release this component's last owner.
+  auto keep = weak_from_this().lock();
+  auto routines = std::move(routines_);
+  routines_.clear();
+  routines.clear();
+}
+
+}  // namespace platform

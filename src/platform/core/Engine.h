@@ -1,0 +1,109 @@
+#pragma once
+// Engine: owns the main loop. One frame, in order:
+//   1. advance the clock;
+//   2. input hooks (poll input, dispatch pointer clicks);
+//   3. Start for components that became active since the last frame;
+//   4. Update of active components;
+//   5. worker results (the main-thread queue), then due timers and next-frame
+//      continuations, in order of due time and scheduling;
+//   6. the scene phase: destruction of what was destroyed, scene operations advanced and
+//      activated;
+//   7. late hooks (tweens, animations);
+//   8. render hooks;
+//   9. with the real clock, sleep until the next frame.
+// Exactly one engine is current at a time; it is the one most recently constructed.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/async/Scheduler.h"
+#include "platform/core/Clock.h"
+
+namespace platform {
+
+class Component;
+class SceneManager;
+class ComponentRegistry;
+
+enum class FramePhase { Input, Late, Render };
+using HookId = std::uint64_t;
+
+class Engine {
+ public:
+  struct Options {
+    std::filesystem::path assets = "assets";
+    // Null means a ManualClock.
+    std::unique_ptr<Clock> clock;
+  };
+
+  explicit Engine(Options options);
+  Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  // Destroys every scene (OnDestroy runs), drops pending timers and forgotten tasks
+  // without resuming them, and waits for running worker jobs.
+  ~Engine();
+
+  static Engine& Current();
+  static bool HasCurrent() noexcept;
+
+  // ---- the loop ----
+  void RunFrame();
+  void RunFrames(int count);
+  // Runs frames until at least `seconds` of frame time have passed.
+  void RunFor(double seconds);
+  // Runs frames until `done` answers true or `maxSeconds` of frame time pass; answers
+  // whether `done` came true.
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+  // Runs frames until Quit is called.
+  void Run();
+  void Quit() noexcept { quit_ = true; }
+  bool QuitRequested() const noexcept { return quit_; }
+
+  // Opens the start-up scene ("Startup" unless named otherwise) at once.
+  void OpenStartupScene(std::string_view name = "Startup");
+
+  // ---- state ----
+  double Now() const noexcept { return now_; }
+  double FrameDelta() const noexcept { return delta_; }
+  std::uint64_t FrameCount() const noexcept { return frame_; }
+  Clock& GetClock() noexcept { return *clock_; }
+  Scheduler& Timers() noexcept { return scheduler_; }
+  SceneManager& Scenes() noexcept { return *scenes_; }
+  ComponentRegistry& Registry() noexcept;
+
+  // ---- extension points for the rest of the platform ----
+  HookId AddHook(FramePhase phase, std::function<void()> hook);
+  void RemoveHook(HookId id);
+  // Sends OnApplicationPause(paused) to every awake, live component.
+  void ApplicationPause(bool paused);
+
+  // Internal: a component that was attached to an object.
+  void Track(const std::shared_ptr<Component>& component);
+
+ private:
+  struct Hook {
+    HookId id;
+    FramePhase phase;
+    std::function<void()> run;
+  };
+  void RunHooks(FramePhase phase);
+  void StartComponents();
+  void UpdateComponents();
+
+  std::unique_ptr<Clock> clock_;
+  Scheduler scheduler_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::weak_ptr<Component>> components_;
+  std::vector<Hook> hooks_;
+  HookId nextHook_ = 0;
+  double now_ = 0;
+  double delta_ = 0;
+  std::uint64_t frame_ = 0;
+  bool quit_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace platform

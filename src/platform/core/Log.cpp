@@ -1,0 +1,130 @@
+#include "platform/core/Log.h"
+
+#include <cxxabi.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+
+namespace platform::log {
+namespace {
+
+constexpr std::size_t kMaxCaptured = 100000;
+
+class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  std::vector<Line> Snapshot() {
+    std::lock_guard lock(mutex_);
+    return {lines_.begin(), lines_.end()};
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+  }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    Level level = msg.level >= spdlog::level::err ? Level::Error
+                  : msg.level == spdlog::level::warn ? Level::Warning
+                                                     : Level::Info;
+    lines_.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
+    if (lines_.size() > kMaxCaptured) lines_.pop_front();
+  }
+  void flush_() override {}
+
+ private:
+  std::deque<Line> lines_;
+};
+
+struct LogState {
+  std::shared_ptr<MemorySink> memory = std::make_shared<MemorySink>();
+  std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+  std::shared_ptr<spdlog::logger> logger;
+  std::mutex mutex;
+
+  LogState() {
+    console->set_pattern("%^[%l]%$ %v");
+    logger = std::make_shared<spdlog::logger>("modshelf", spdlog::sinks_init_list{memory, console});
+    logger->set_level(spdlog::level::info);
+    logger->flush_on(spdlog::level::warn);
+  }
+  void Rebuild() {
+    std::vector<spdlog::sink_ptr> sinks{memory, console};
+    if (file) sinks.push_back(file);
+    auto next = std::make_shared<spdlog::logger>("modshelf", sinks.begin(), sinks.end());
+    next->set_level(spdlog::level::info);
+    next->flush_on(spdlog::level::warn);
+    std::atomic_store(&logger, next);
+  }
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+std::shared_ptr<spdlog::logger> Logger() { return std::atomic_load(&State().logger); }
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+  return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
+}  // namespace
+
+void Info(std::string_view text) { Logger()->info("{}", text); }
+void Warning(std::string_view text) { Logger()->warn("{}", text); }
+void Error(std::string_view text) { Logger()->error("{}", text); }
+
+std::string Describe(std::exception_ptr error) {
+  if (!error) return "no error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return Demangle(typeid(e).name()) + ": " + e.what();
+  } catch (...) {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    return (type ? Demangle(type->name()) : std::string("unknown")) + ": (no message)";
+  }
+}
+
+void Unhandled(std::exception_ptr error) { Error("Unhandled " + Describe(error)); }
+void UnhandledCurrent() { Unhandled(std::current_exception()); }
+
+void OpenFile(const std::filesystem::path& file) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  try {
+    state.file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+  } catch (const std::exception& e) {
+    state.file.reset();
+    state.Rebuild();
+    Warning("Cannot open the log file " + file.string() + ": " + e.what());
+    return;
+  }
+  state.Rebuild();
+}
+
+void SetConsoleEnabled(bool enabled) {
+  State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+}
+
+std::vector<Line> Captured() { return State().memory->Snapshot(); }
+void ClearCaptured() { State().memory->Clear(); }
+
+bool Contains(std::string_view text) {
+  for (const Line& line : Captured())
+    if (line.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace platform::log

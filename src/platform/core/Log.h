@@ -1,0 +1,44 @@
+#pragma once
+// The engine's log: plain lines at three levels, to the console, a log file and an
+// in-memory record that tests and the script driver read.
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::log {
+
+enum class Level { Info, Warning, Error };
+
+struct Line {
+  Level level;
+  std::string text;
+};
+
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+
+// Writes an error that nobody caught: "Unhandled <type>: <message>" at error level.
+void Unhandled(std::exception_ptr error);
+// The same for the exception being handled right now (call only inside a catch block).
+void UnhandledCurrent();
+
+// Adds a log file (appended to). Safe to call again: the previous file is replaced.
+// Failing to open the file is reported on the console and the log goes on without it.
+void OpenFile(const std::filesystem::path& file);
+// Console output can be silenced for tests that produce many lines on purpose.
+void SetConsoleEnabled(bool enabled);
+
+// Every line written since the last Clear, oldest first (the record is capped at the
+// newest 100000 lines).
+std::vector<Line> Captured();
+void ClearCaptured();
+// True when some captured line contains `text`.
+bool Contains(std::string_view text);
+
+// The type name and message of an error, as the unhandled-error line shows them.
+std::string Describe(std::exception_ptr error);
+
+}  // namespace platform::log

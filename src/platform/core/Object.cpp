@@ -1,0 +1,121 @@
+#include "platform/core/Object.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+
+namespace platform {
+
+Object& Object::Create(std::string name, Scene& scene, Object* parent) {
+  std::shared_ptr<Object> object(new Object(std::move(name)));
+  object->scene_ = &scene;
+  Object& ref = *object;
+  if (parent) {
+    object->parent_ = parent;
+    parent->children_.push_back(std::move(object));
+  } else {
+    scene.roots_.push_back(std::move(object));
+  }
+  return ref;
+}
+
+Object& Object::Create(std::string name) { return Create(std::move(name), Engine::Current().Scenes().ActiveScene()); }
+
+Object::~Object() = default;
+
+bool Object::ActiveInHierarchy() const noexcept {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return !destroyed_;
+}
+
+void Object::SetActive(bool active) {
+  if (active_ == active) return;
+  const bool wasActive = ActiveInHierarchy();
+  active_ = active;
+  if (wasActive == ActiveInHierarchy()) return;
+  if (active) WakeComponents();
+  NotifyActiveChanged();
+}
+
+void Object::NotifyActiveChanged() {
+  auto components = components_;
+  for (auto& component : components)
+    if (component->awoken_ && !component->destroyed_) {
+      try {
+        component->OnActiveChanged();
+      } catch (...) {
+        log::UnhandledCurrent();
+      }
+    }
+  auto children = children_;
+  for (auto& child : children)
+    if (child->active_) child->NotifyActiveChanged();
+}
+
+Object* Object::FindChild(std::string_view name) const {
+  for (const auto& child : children_)
+    if (child->name_ == name && !child->destroyed_) return child.get();
+  return nullptr;
+}
+
+void Object::Attach(std::shared_ptr<Component> component, bool wake) {
+  if (destroyed_) throw MissingObject("cannot add a component to the destroyed object \"" + name_ + "\"");
+  component->object_ = this;
+  component->objectRef_ = weak_from_this();
+  components_.push_back(component);
+  if (Engine::HasCurrent()) Engine::Current().Track(component);
+  if (wake && ActiveInHierarchy() && !component->awoken_) {
+    component->awoken_ = true;
+    component->Awake();
+  }
+}
+
+void Object::WakeComponents() {
+  if (!ActiveInHierarchy()) return;
+  // Keep this object alive: an Awake may destroy things or add components.
+  auto self = shared_from_this();
+  auto components = components_;
+  for (auto& component : components) {
+    if (component->awoken_ || component->destroyed_) continue;
+    component->awoken_ = true;
+    try {
+      component->Awake();
+    } catch (...) {
+      log::UnhandledCurrent();
+    }
+  }
+  auto children = children_;
+  for (auto& child : children) child->WakeComponents();
+}
+
+Scene& Object::GetScene() const {
+  if (!scene_) throw MissingObject("the object \"" + name_ + "\" belongs to no scene");
+  return *scene_;
+}
+
+void Object::KeepAcrossScenes() {
+  Object* root = this;
+  while (root->parent_) root = root->parent_;
+  Engine::Current().Scenes().MoveToPersistent(*root);
+}
+
+void Object::Destroy() {
+  if (destroyed_ || destroyPending_) return;
+  destroyPending_ = true;
+  Engine::Current().Scenes().QueueDestroy(*this);
+}
+
+std::string Object::Path() const {
+  std::string path = name_;
+  for (const Object* o = parent_; o; o = o->parent_) path = o->name_ + "/" + path;
+  if (scene_) path = scene_->Name() + "/" + path;
+  return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// ComponentRegistry: the component types that scene files may name, each with its
+// authored fields and the methods that scene-configured events may call.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/scene/Fields.h"
+
+namespace platform {
+
+struct ComponentType {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::shared_ptr<Component>()> create;
+  std::vector<FieldList<Component>::FieldEntry> fields;
+  std::vector<FieldList<Component>::MethodEntry> methods;
+  // Types that an object carrying this one must also carry (checked by the validator).
+  std::vector<std::string> companions;
+
+  const FieldList<Component>::FieldEntry* FindField(std::string_view field) const;
+  const FieldList<Component>::MethodEntry* FindMethod(std::string_view method) const;
+};
+
+class ComponentRegistry {
+ public:
+  // The registry that scene loads use. Registering the same type twice is harmless.
+  // Scene loads read the registry on worker threads: register types before loading.
+  static ComponentRegistry& Global();
+
+  // Registers T under `name`; T's DescribeFields, when it has one, declares its fields.
+  template <class T>
+    requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
+  ComponentType& Register(std::string name) {
+    ComponentType type;
+    type.name = name;
+    type.type = typeid(T);
+    type.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    if constexpr (DescribesFields<T>) {
+      FieldList<T> fields;
+      T::DescribeFields(fields);
+      for (const auto& field : fields.Fields())
+        type.fields.push_back({field.name, field.kind, field.check,
+                               [read = field.read](Component& c, const SceneValue& v, const FieldResolve& r) {
+                                 read(static_cast<T&>(c), v, r);
+                               }});
+      for (const auto& method : fields.Methods())
+        type.methods.push_back({method.name, [call = method.call](Component& c) { call(static_cast<T&>(c)); }});
+    }
+    return Add(std::move(type));
+  }
+
+  const ComponentType* Find(std::string_view name) const;
+  // The registered type of this component's exact class, or null.
+  const ComponentType* TypeOf(const Component& component) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  ComponentType& Add(ComponentType type);
+  std::map<std::string, ComponentType, std::less<>> byName_;
+  std::map<std::type_index, std::string> nameByType_;
+};
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#pragma once
+// The handle of one loaded scene, as SceneUtils::LoadScene hands it back.
+#include "platform/scene/Scene.h"
+
+using SceneHandle = platform::SceneHandle;

@@ -1,0 +1,118 @@
+#include "platform/async/Task.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/async/CompletionSource.h"
+#include "platform/core/Errors.h"
+
+using platform::CompletionSource;
+using platform::Task;
+
+namespace {
+
+Task<int> Immediate(int value) { co_return value; }
+
+Task<int> AddOne(int value) { co_return co_await Immediate(value) + 1; }
+
+Task<> Throws() {
+  throw std::runtime_error("broken");
+  co_return;
+}
+
+Task<std::string> Rethrows() {
+  co_await Throws();
+  co_return "not reached";
+}
+
+Task<long> SumOfImmediates(int count) {
+  long sum = 0;
+  for (int i = 0; i < count; ++i) sum += co_await Immediate(1);
+  co_return sum;
+}
+
+Task<int> WaitFor(CompletionSource<int>& source) { co_return co_await source.GetTask() * 2; }
+
+// A chain of awaits where every link completes later, through one source.
+Task<int> Chain(int depth, CompletionSource<int>& source) {
+  if (depth == 0) co_return co_await source.GetTask();
+  co_return co_await Chain(depth - 1, source) + 1;
+}
+
+}  // namespace
+
+TEST(Task, WithNothingToWaitForIsCompleteWhenItReturns) {
+  Task<int> task = AddOne(41);
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_EQ(task.Result(), 42);
+}
+
+TEST(Task, MillionSynchronousAwaitsDoNotGrowTheStack) {
+  Task<long> task = SumOfImmediates(1'000'000);
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_EQ(task.Result(), 1'000'000);
+}
+
+TEST(Task, DeepChainResumedLaterUsesSymmetricTransfer) {
+  CompletionSource<int> source;
+  Task<int> task = Chain(100'000, source);
+  EXPECT_FALSE(task.IsDone());
+  source.SetResult(1);
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_EQ(task.Result(), 100'001);
+}
+
+TEST(Task, ErrorReachesTheAwaiter) {
+  Task<std::string> task = Rethrows();
+  ASSERT_TRUE(task.IsFailed());
+  EXPECT_THROW(task.Result(), std::runtime_error);
+}
+
+TEST(Task, EmptyTaskIsItsOwnError) {
+  Task<int> empty;
+  EXPECT_THROW(empty.Result(), platform::EmptyTaskError);
+}
+
+TEST(Task, SuspendedTaskResumesWhenItsSourceIsAnswered) {
+  CompletionSource<int> source;
+  Task<int> task = WaitFor(source);
+  EXPECT_FALSE(task.IsDone());
+  source.SetResult(21);
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_EQ(task.Result(), 42);
+}
+
+TEST(CompletionSource, SecondAnswerIsRefusedAndTheFirstStands) {
+  CompletionSource<bool> source;
+  Task<bool> task = source.GetTask();
+  source.SetResult(true);
+  EXPECT_THROW(source.SetResult(false), platform::InvalidOperation);
+  EXPECT_THROW(source.SetException(std::make_exception_ptr(std::runtime_error("late"))), platform::InvalidOperation);
+  EXPECT_FALSE(source.TrySetResult(false));
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_TRUE(task.Result());
+  // A task taken after the answer is complete at once, with the same answer.
+  EXPECT_TRUE(source.GetTask().Result());
+}
+
+TEST(CompletionSource, ExceptionReachesEveryTask) {
+  CompletionSource<> source;
+  Task<> first = source.GetTask();
+  Task<> second = source.GetTask();
+  source.SetException(std::make_exception_ptr(std::runtime_error("failed")));
+  EXPECT_THROW(first.Result(), std::runtime_error);
+  EXPECT_THROW(second.Result(), std::runtime_error);
+}
+
+TEST(CompletionSource, DestroyedWaiterIsNeverResumed) {
+  CompletionSource<int> source;
+  {
+    Task<int> abandoned = WaitFor(source);
+    EXPECT_FALSE(abandoned.IsDone());
+  }
+  Task<int> kept = WaitFor(source);
+  source.SetResult(5);  // would touch the destroyed frame if it were still listed
+  EXPECT_EQ(kept.Result(), 10);
+}

@@ -1,0 +1,159 @@
+#include "platform/core/Component.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/async/Delay.h"
+#include "platform/async/Forget.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+
+using namespace std::chrono_literals;
+using platform::Component;
+using platform::Object;
+using platform::Task;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+ public:
+  std::string tag = "r";
+  static void DescribeFields(platform::FieldList<Recorder>& fields) { fields.Field("tag", &Recorder::tag); }
+
+ protected:
+  void Awake() override { journal.push_back(tag + ".Awake"); }
+  void Start() override { journal.push_back(tag + ".Start"); }
+  void Update() override { journal.push_back(tag + ".Update"); }
+  void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+};
+
+// A label whose use after destruction must be caught.
+class Label : public Component {
+ public:
+  void SetText(std::string text) {
+    CheckAlive("Label");
+    text_ = std::move(text);
+  }
+
+ private:
+  std::string text_;
+};
+
+class Waiter : public Component {
+ public:
+  platform::Ref<Label> label;
+  bool resumed = false;
+  std::string caught;
+
+  Task<> WaitThenWrite() {
+    co_await platform::Delay(500ms);
+    resumed = true;
+    try {
+      label->SetText("late");
+    } catch (const platform::MissingObject& error) {
+      caught = error.what();
+    }
+  }
+  Task<> CountForever(int& ticks) {
+    while (true) {
+      co_await platform::NextFrame();
+      ++ticks;
+    }
+  }
+};
+
+class ComponentTest : public testsupport::EngineTest {
+ protected:
+  ComponentTest() { journal.clear(); }
+  platform::Scene& scene_ = Engine().Scenes().CreateScene("Test");
+};
+
+}  // namespace
+
+TEST_F(ComponentTest, AwakeAtOnceStartBeforeFirstUpdateOnDestroyAtTheDestructionPoint) {
+  Object& object = Object::Create("thing", scene_);
+  object.AddComponent<Recorder>();
+  EXPECT_EQ(journal, std::vector<std::string>{"r.Awake"});
+  Engine().RunFrames(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.Start", "r.Update", "r.Update"}));
+  journal.clear();
+  object.Destroy();
+  EXPECT_FALSE(object.IsDestroyed());  // deferred to the frame's destruction point
+  Engine().RunFrame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.OnDestroy"}));
+}
+
+TEST_F(ComponentTest, InactiveObjectWakesWhenActivatedAndDisabledComponentDoesNotUpdate) {
+  Object& parent = Object::Create("parent", scene_);
+  Object& child = Object::Create("child", scene_, &parent);
+  parent.SetActive(false);
+  auto& recorder = child.AddComponent<Recorder>();
+  Engine().RunFrame();
+  EXPECT_TRUE(journal.empty());
+  parent.SetActive(true);
+  EXPECT_EQ(journal, std::vector<std::string>{"r.Awake"});
+  recorder.SetEnabled(false);
+  Engine().RunFrame();
+  EXPECT_EQ(journal, std::vector<std::string>{"r.Awake"});
+  recorder.SetEnabled(true);
+  Engine().RunFrame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.Start", "r.Update"}));
+}
+
+TEST_F(ComponentTest, GetComponentFindsClassesAndInterfaces) {
+  Object& object = Object::Create("thing", scene_);
+  auto& label = object.AddComponent<Label>();
+  object.AddComponent<Recorder>();
+  EXPECT_EQ(object.GetComponent<Label>(), &label);
+  EXPECT_NE(object.GetComponent<Component>(), nullptr);
+  EXPECT_EQ(object.GetComponent<Waiter>(), nullptr);
+}
+
+TEST_F(ComponentTest, MemberCoroutineOutlivesItsDestroyedComponentAndSeesMissingObject) {
+  Object& object = Object::Create("window", scene_);
+  auto& label = object.AddComponent<Label>();
+  auto& waiter = object.AddComponent<Waiter>();
+  waiter.label = &label;
+  auto watch = waiter.weak_from_this();
+  Task<> pending = waiter.WaitThenWrite();
+  object.Destroy();
+  Engine().RunFrame();  // the object and its components are gone from the scene
+  ASSERT_FALSE(watch.expired()) << "the waiting coroutine keeps its component's memory";
+  Engine().RunFor(0.5);
+  ASSERT_TRUE(pending.IsDone());
+  auto* kept = dynamic_cast<Waiter*>(watch.lock().get());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->resumed);
+  EXPECT_NE(kept->caught.find("destroyed"), std::string::npos);
+  pending = Task<>();
+  EXPECT_TRUE(watch.expired()) << "memory is released once the coroutine ends";
+}
+
+TEST_F(ComponentTest, OwnedRoutineStopsWhenItsComponentIsDestroyed) {
+  Object& object = Object::Create("ticker", scene_);
+  auto& waiter = object.AddComponent<Waiter>();
+  int ticks = 0;
+  waiter.StartRoutine(waiter.CountForever(ticks));
+  Engine().RunFrames(3);
+  EXPECT_EQ(ticks, 3);
+  object.Destroy();
+  Engine().RunFrames(3);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(ComponentTest, KeptObjectSurvivesTheRemovalOfItsScene) {
+  Object& kept = Object::Create("kept", scene_);
+  kept.AddComponent<Recorder>().tag = "kept";
+  kept.KeepAcrossScenes();
+  EXPECT_TRUE(kept.GetScene().IsPersistent());
+  EXPECT_FALSE(Engine().Scenes().GetSceneByName("DontDestroyOnLoad").IsValid());
+}

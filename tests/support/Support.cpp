@@ -1,0 +1,1 @@
+// Shared test support; fixtures live in the headers beside this file.
