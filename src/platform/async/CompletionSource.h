@@ -102,10 +102,13 @@ class CompletionSource {
       "An attempt was made to transition a task to a final state when it had already completed.";
 
   static Task<T> Wait(std::shared_ptr<State> state) {
+    // A named awaiter: g++ 12 destroys a braced temporary operand of co_await twice when
+    // the frame is destroyed while suspended.
+    Awaiter awaiter{std::move(state), nullptr};
     if constexpr (std::is_void_v<T>)
-      co_await Awaiter{state, nullptr};
+      co_await awaiter;
     else
-      co_return co_await Awaiter{state, nullptr};
+      co_return co_await awaiter;
   }
 
   bool Complete() {
