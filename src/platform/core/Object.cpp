@@ -26,7 +26,10 @@ Object& Object::Create(std::string name, Scene& scene, Object* parent) {
 
 Object& Object::Create(std::string name) { return Create(std::move(name), Engine::Current().Scenes().ActiveScene()); }
 
-Object::~Object() = default;
+Object::~Object() {
+  // A child kept alive elsewhere must not point at a freed parent.
+  for (auto& child : children_) child->parent_ = nullptr;
+}
 
 bool Object::ActiveInHierarchy() const noexcept {
   for (const Object* o = this; o; o = o->parent_)

@@ -1,0 +1,47 @@
+#include "platform/scene/ComponentRegistry.h"
+
+namespace platform {
+
+const FieldList<Component>::FieldEntry* ComponentType::FindField(std::string_view field) const {
+  for (const auto& entry : fields)
+    if (entry.name == field) return &entry;
+  return nullptr;
+}
+
+const FieldList<Component>::MethodEntry* ComponentType::FindMethod(std::string_view method) const {
+  for (const auto& entry : methods)
+    if (entry.name == method) return &entry;
+  return nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::Global() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+ComponentType& ComponentRegistry::Add(ComponentType type) {
+  // A second registration keeps the first: scene loads may be holding pointers into it.
+  if (auto found = byName_.find(type.name); found != byName_.end()) return found->second;
+  nameByType_.emplace(type.type, type.name);
+  std::string name = type.name;
+  return byName_.emplace(std::move(name), std::move(type)).first->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+  auto found = byName_.find(name);
+  return found == byName_.end() ? nullptr : &found->second;
+}
+
+const ComponentType* ComponentRegistry::TypeOf(const Component& component) const {
+  auto found = nameByType_.find(std::type_index(typeid(component)));
+  return found == nameByType_.end() ? nullptr : Find(found->second);
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+  std::vector<std::string> names;
+  names.reserve(byName_.size());
+  for (const auto& [name, type] : byName_) names.push_back(name);
+  return names;
+}
+
+}  // namespace platform

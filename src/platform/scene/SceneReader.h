@@ -1,0 +1,35 @@
+#pragma once
+// SceneReader: reads a scene file and checks it against the registered component types,
+// before anything of the scene is created. Safe to use on a worker thread while the
+// registry is not being changed.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/ParsedScene.h"
+
+namespace platform {
+
+class ComponentRegistry;
+
+class SceneReader {
+ public:
+  // `registry` must outlive the reader; pictures and other assets are relative to `assets`.
+  SceneReader(const ComponentRegistry& registry, std::filesystem::path assets);
+
+  // Reads and checks `file` as the scene `name`. Throws one SceneFormatError that names
+  // the file, the object and the field of the first problem, or std::runtime_error when
+  // the file cannot be read.
+  std::unique_ptr<ParsedScene> Read(const std::filesystem::path& file, std::string name) const;
+
+  // Every problem of `file`, one message each, including component types whose companion
+  // types are missing from the same object; empty when the file is sound.
+  std::vector<std::string> Problems(const std::filesystem::path& file) const;
+
+ private:
+  const ComponentRegistry& registry_;
+  std::filesystem::path assets_;
+};
+
+}  // namespace platform
