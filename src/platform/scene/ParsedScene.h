@@ -14,6 +14,8 @@ namespace platform {
 
 struct ParsedComponent {
   const ComponentType* type = nullptr;
+  // The component's own switch, authored as "enabled" beside "type".
+  bool enabled = true;
   // The authored fields in file order; the values live in ParsedScene::document.
   std::vector<std::pair<const FieldList<Component>::FieldEntry*, const SceneValue*>> fields;
 };

@@ -304,6 +304,7 @@ std::shared_ptr<Scene> SceneManager::Activate(const ParsedScene& parsed, LoadSce
         } catch (const std::exception& error) {
           resolver.Fail(std::string("the component could not be created: ") + error.what());
         }
+        components[i].back()->enabled_ = source.components[j].enabled;
         object->Attach(components[i].back(), false);
       }
     }

@@ -6,7 +6,7 @@
 //               "rect": {"anchors": [minX, minY, maxX, maxY], "pivot": [x, y],
 //                        "position": [x, y], "size": [w, h], "scale": [x, y, z]},
 //               "components": [ ...components... ], "children": [ ...objects... ]}
-//   component: {"type": "Image", ...authored fields of that type...}
+//   component: {"type": "Image", "enabled": true, ...authored fields of that type...}
 //
 // Only "id" is required: "name" defaults to the id, "active" to true and each rect member
 // to the RectTransform default. Field values follow the FieldTraits of the field's C++
@@ -270,6 +270,14 @@ class Checker final : public FieldCheck {
       component_ = component.type->name;
       for (const auto& [key, value] : components.AsArray()[i].AsObject()) {
         if (key == "type") continue;
+        if (key == "enabled") {
+          Guard([&] {
+            FieldCheck::Scope scope(*this, key);
+            if (!value.IsBool()) Fail(std::string("expected true or false, found ") + value.KindName());
+            component.enabled = value.AsBool();
+          });
+          continue;
+        }
         Guard([&] {
           FieldCheck::Scope scope(*this, key);
           const auto* field = component.type->FindField(key);
