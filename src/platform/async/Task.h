@@ -6,6 +6,10 @@
 // A member coroutine of a class with `KeepAliveHandle()` (every Component) holds that
 // object's memory for as long as the coroutine lives, so a task that outlives its scene
 // never touches freed memory.
+//
+// NOTE: g++ 12 destroys twice a braced aggregate temporary, or a lambda with captures,
+// that appears inside a co_await expression (`co_await Load(Record{...})`). Bind such a
+// value to a local first: `Record record{...}; co_await Load(record);`.
 #include <coroutine>
 #include <exception>
 #include <memory>
