@@ -36,7 +36,7 @@ struct PendingLoad {
 
 namespace {
 
-constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+constexpr const char* kPersistentSceneName = "KeptAcrossScenes";
 constexpr const char* kSceneSuffix = ".scene.json";
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }

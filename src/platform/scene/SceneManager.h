@@ -55,7 +55,7 @@ class SceneManager {
   SceneHandle OpenNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // An empty loaded scene, for tests and objects made in code.
   Scene& CreateScene(std::string name);
-  // The scene of objects kept across scene changes ("DontDestroyOnLoad"), made on first
+  // The scene of objects kept across scene changes ("KeptAcrossScenes"), made on first
   // use and listed first; GetSceneByName never answers it.
   Scene& PersistentScene();
   // The newest loaded scene that is not the persistent one (created when none exists).

@@ -158,5 +158,5 @@ TEST_F(ComponentTest, KeptObjectSurvivesTheRemovalOfItsScene) {
   kept.AddComponent<Recorder>().tag = "kept";
   kept.KeepAcrossScenes();
   EXPECT_TRUE(kept.GetScene().IsPersistent());
-  EXPECT_FALSE(Engine().Scenes().GetSceneByName("DontDestroyOnLoad").IsValid());
+  EXPECT_FALSE(Engine().Scenes().GetSceneByName("KeptAcrossScenes").IsValid());
 }

@@ -64,7 +64,7 @@ TEST_F(SceneLifecycleTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
   auto menu = Load("Menu");
   Load("Prompt");
   ASSERT_TRUE(boot && menu);
-  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"DontDestroyOnLoad", "Boot", "Menu", "Prompt"}));
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"KeptAcrossScenes", "Boot", "Menu", "Prompt"}));
   EXPECT_EQ(RootNames(boot->Scene()), (std::vector<std::string>{"entry"})) << "the kept object left its scene";
 
   SceneJournal().clear();
@@ -80,11 +80,11 @@ TEST_F(SceneLifecycleTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
   auto lastDestroy = std::find(journal.begin(), journal.end(), "OnDestroy:prompt");
   EXPECT_LT(lastDestroy, firstAwake);
 
-  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"DontDestroyOnLoad", "Menu"}));
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"KeptAcrossScenes", "Menu"}));
   EXPECT_FALSE(boot->Scene().IsValid());
   EXPECT_FALSE(menu->Scene().IsValid());
   EXPECT_TRUE(next->Scene().IsValid());
-  EXPECT_FALSE(Scenes().GetSceneByName("DontDestroyOnLoad").IsValid());
+  EXPECT_FALSE(Scenes().GetSceneByName("KeptAcrossScenes").IsValid());
   auto persistent = Scenes().LoadedScenes().front();
   ASSERT_EQ(RootNames(persistent), (std::vector<std::string>{"loader"}));
   EXPECT_EQ(&persistent.RootObjects()[0]->GetScene(), persistent.Get());
@@ -122,7 +122,7 @@ TEST_F(SceneLifecycleTest, NamesWithoutSceneAndScenesNotLoadedGiveNoOperation) {
   auto unload = Scenes().UnloadSceneAsync("Prompt");
   EXPECT_TRUE(unload);
   EXPECT_EQ(Scenes().UnloadSceneAsync("Prompt"), nullptr) << "already on its way out";
-  EXPECT_EQ(Scenes().UnloadSceneAsync("DontDestroyOnLoad"), nullptr);
+  EXPECT_EQ(Scenes().UnloadSceneAsync("KeptAcrossScenes"), nullptr);
   EXPECT_THROW(Scenes().SceneFile("../x"), std::invalid_argument);
   EXPECT_EQ(Scenes().SceneNames(), (std::vector<std::string>{"Boot", "Menu", "Prompt"}));
 }
@@ -176,7 +176,7 @@ TEST_F(SceneLifecycleTest, OpenNowActivatesAtOnceAndActiveSceneFollowsLoads) {
   auto boot = Scenes().OpenNow("Boot");
   EXPECT_EQ(boot.Name(), "Boot");
   EXPECT_EQ(SceneJournal(), (std::vector<std::string>{"Awake:loader", "Awake:entry"}));
-  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"DontDestroyOnLoad", "Boot"})) << "Untitled was replaced";
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"KeptAcrossScenes", "Boot"})) << "Untitled was replaced";
   EXPECT_EQ(&Scenes().ActiveScene(), boot.Get());
   Load("Prompt");
   EXPECT_EQ(Scenes().ActiveScene().Name(), "Prompt");
@@ -184,7 +184,7 @@ TEST_F(SceneLifecycleTest, OpenNowActivatesAtOnceAndActiveSceneFollowsLoads) {
   EXPECT_THROW(Scenes().OpenNow("Nope"), std::runtime_error);
   WriteScene("Broken", R"({"objects": [{"id": 3}]})");
   EXPECT_THROW(Scenes().OpenNow("Broken"), platform::SceneFormatError);
-  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"DontDestroyOnLoad", "Boot", "Prompt"}));
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"KeptAcrossScenes", "Boot", "Prompt"}));
 }
 
 TEST_F(SceneLifecycleTest, FreeFunctionsUseTheCurrentEngine) {
