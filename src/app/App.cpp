@@ -1,0 +1,106 @@
+#include "app/App.h"
+
+#include <memory>
+#include <ostream>
+
+#include "app/RegisterComponents.h"
+#include "app/ScriptDriver.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Display.h"
+#include "platform/scene/SceneValidator.h"
+#include "platform/services/AppPaths.h"
+
+void AddAppScriptCommands(ScriptDriver& driver) {
+  // Commands of other parts, one line each: AddXxxScriptCommands(driver);
+  (void)driver;
+}
+
+int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
+  // A script that does not parse stops before anything runs.
+  ScriptDriver driver;
+  AddAppScriptCommands(driver);
+  if (options.script && !driver.Load(*options.script, errors)) return ScriptDriver::kBadScript;
+
+  platform::AppSettings settings;
+  settings.assets = options.assets;
+  settings.data = options.data;
+  settings.pictures = options.pictures;
+  settings.opener = options.opener;
+  settings.language = options.language;
+  try {
+    platform::AppPaths::Configure(settings);
+  } catch (const std::exception& error) {
+    errors << "modshelf: cannot prepare the data folder: " << error.what() << "\n";
+    return 1;
+  }
+  platform::log::OpenFile(platform::AppPaths::PersistentDataPath() / "modshelf.log");
+  RegisterComponents();
+
+  bool headless = options.headless;
+  if (!headless && !platform::Display::HasDisplayServer()) {
+    errors << "modshelf: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
+    headless = true;
+  }
+
+  // Headless scripts run on the manual clock: fixed frames, as fast as the machine goes.
+  platform::Engine::Options engineOptions;
+  engineOptions.assets = options.assets;
+  platform::RealClock* realClock = nullptr;
+  if (!(headless && options.script)) {
+    auto clock = std::make_unique<platform::RealClock>();
+    realClock = clock.get();
+    engineOptions.clock = std::move(clock);
+  }
+  platform::Engine engine(std::move(engineOptions));
+
+  platform::DisplayOptions displayOptions;
+  displayOptions.headless = headless;
+  std::unique_ptr<platform::Display> display;
+  try {
+    display = std::make_unique<platform::Display>(engine, displayOptions);
+  } catch (const std::exception& error) {
+    errors << "modshelf: " << error.what() << "\n";
+    return 1;
+  }
+  if (realClock) realClock->SetIdleWaiter([&display](double seconds) { display->WaitForEvents(seconds); });
+
+  platform::log::Info("modshelf " + std::string(display->IsHeadless() ? "headless" : "in a window") + ", assets " +
+                      options.assets.string());
+  try {
+    engine.OpenStartupScene("Startup");
+  } catch (const std::exception& error) {
+    errors << "modshelf: cannot open the start-up scene: " << error.what() << "\n";
+    return 1;
+  }
+
+  if (!options.script) {
+    engine.Run();
+    return 0;
+  }
+  ScriptContext context{engine,
+                        *display,
+                        platform::AppPaths::PersistentDataPath(),
+                        platform::AppPaths::PicturesPath(),
+                        options.screenshots.value_or(std::filesystem::path()),
+                        out};
+  int status = driver.Run(context, errors);
+  out << std::flush;
+  return status;
+}
+
+int RunValidate(const std::filesystem::path& assets, std::ostream& out, std::ostream& errors) {
+  RegisterComponents();
+  std::vector<std::string> problems;
+  try {
+    problems = platform::ValidateScenes(assets);
+  } catch (const std::exception& error) {
+    errors << "modshelf validate: " << error.what() << "\n";
+    return 1;
+  }
+  for (const auto& problem : problems) errors << problem << "\n";
+  if (!problems.empty()) return 1;
+  out << "modshelf validate: every scene under " << assets.string() << " is valid\n";
+  return 0;
+}

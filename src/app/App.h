@@ -1,0 +1,33 @@
+#pragma once
+// The app's start: options from the command line, then the engine, the display, the
+// start-up scene and either the frame loop or a test script.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+  std::filesystem::path assets = "assets";
+  std::optional<std::filesystem::path> data;
+  std::optional<std::filesystem::path> pictures;
+  std::string language;
+  std::optional<std::filesystem::path> ads;
+  std::optional<std::uint64_t> seed;
+  std::string opener;
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> screenshots;
+};
+
+class ScriptDriver;
+
+// Runs the app until its window closes or its script ends; answers the exit status (0,
+// 1 for a failed script or a start that failed, 2 for a script that does not parse).
+int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors);
+
+// Checks every scene file under `assets`, printing each problem; answers 1 if there is any.
+int RunValidate(const std::filesystem::path& assets, std::ostream& out, std::ostream& errors);
+
+// The script driver with every command the app offers (other parts add theirs here).
+void AddAppScriptCommands(ScriptDriver& driver);

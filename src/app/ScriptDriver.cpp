@@ -1,0 +1,487 @@
+#include "app/ScriptDriver.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/render/Display.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DrawOrder.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+using platform::Object;
+
+namespace {
+
+using Args = ScriptDriver::Args;
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    if (c == '\n')
+      quoted += "\\n";
+    else
+      quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string joined;
+  for (const auto& item : items) joined += (joined.empty() ? "" : ", ") + item;
+  return joined.empty() ? "none" : joined;
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+bool ParseCount(const std::string& text, long& value) {
+  if (text.empty() || text[0] == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text.c_str(), &end, 10);
+  return errno == 0 && end == text.c_str() + text.size();
+}
+
+// A check for commands whose arguments are only counted.
+std::function<std::string(const Args&)> Takes(std::size_t count) {
+  return [count](const Args& args) -> std::string {
+    if (args.size() == count) return "";
+    return "takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + ", found " +
+           std::to_string(args.size());
+  };
+}
+
+// A relative path inside a root folder; "" when fine, else the problem.
+std::string CheckRelative(const std::string& path) {
+  std::filesystem::path p(path);
+  if (path.empty()) return "the file name is empty";
+  if (p.is_absolute() || p.has_root_name()) return "the file must be relative to its folder: " + Quote(path);
+  auto normal = p.lexically_normal();
+  if (normal.empty() || *normal.begin() == "..") return "the file leaves its folder: " + Quote(path);
+  return "";
+}
+
+// ---- object paths ----------------------------------------------------------------------
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(path);
+  while (std::getline(in, part, '/')) parts.push_back(part);
+  return parts;
+}
+
+std::string CheckPath(const std::string& path) {
+  auto parts = SplitPath(path);
+  if (parts.size() < 2) return "an object path is Scene/Object[/Child...], found " + Quote(path);
+  for (const auto& part : parts)
+    if (part.empty()) return "the object path " + Quote(path) + " has an empty part";
+  return "";
+}
+
+std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<Object>>& objects) {
+  std::vector<std::string> names;
+  for (const auto& o : objects)
+    if (!o->IsDestroyed()) names.push_back(Quote(o->Name()));
+  return names;
+}
+
+// The object at `path` in the loaded scenes, or null with `why` saying what is missing.
+Object* FindObject(platform::Engine& engine, const std::string& path, std::string& why) {
+  auto parts = SplitPath(path);
+  std::vector<std::string> loaded;
+  std::string firstProblem;
+  bool sceneFound = false;
+  for (const auto& handle : engine.Scenes().LoadedScenes()) {
+    platform::Scene* scene = handle.Get();
+    if (!scene) continue;
+    loaded.push_back(Quote(scene->Name()));
+    if (scene->Name() != parts[0]) continue;
+    sceneFound = true;
+    Object* object = nullptr;
+    for (const auto& root : scene->Roots())
+      if (root->Name() == parts[1] && !root->IsDestroyed()) {
+        object = root.get();
+        break;
+      }
+    std::string problem;
+    if (!object) problem = "scene " + Quote(parts[0]) + " has no root object " + Quote(parts[1]) + " (roots: " +
+                           Join(NamesOf(scene->Roots())) + ")";
+    for (std::size_t i = 2; object && i < parts.size(); ++i) {
+      Object* child = object->FindChild(parts[i]);
+      if (!child) problem = Quote(object->Path()) + " has no child " + Quote(parts[i]) + " (children: " +
+                            Join(NamesOf(object->Children())) + ")";
+      object = child;
+    }
+    if (object) return object;
+    if (firstProblem.empty()) firstProblem = problem;
+  }
+  why = sceneFound ? firstProblem : "no loaded scene is named " + Quote(parts[0]) + " (loaded: " + Join(loaded) + ")";
+  return nullptr;
+}
+
+// Why `object` does not show ("" when it does).
+std::string WhyHidden(const Object& object) {
+  if (!object.ActiveInHierarchy()) {
+    for (const Object* o = &object; o; o = o->Parent())
+      if (!o->ActiveSelf()) return Quote(o->Path()) + " is inactive";
+    return "it is inactive";
+  }
+  if (platform::DrawOrder::IsShown(object)) return "";
+  for (const Object* o = &object; o; o = o->Parent())
+    if (auto* canvas = o->GetComponent<platform::Canvas>(); canvas && !canvas->Enabled())
+      return "the canvas on " + Quote(o->Path()) + " is disabled";
+  platform::Rect rect = platform::Layout::ScreenRect(object);
+  if (rect.width <= 0 || rect.height <= 0) return "its rectangle is empty (zero size or scale)";
+  return "it is under no canvas, or its graphics are switched off";
+}
+
+std::string FormatRect(const platform::Rect& r) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(1) << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+  return out.str();
+}
+
+// A press in one frame and the release in the next, as a finger does.
+void Tap(ScriptContext& context, platform::Vec2 at) {
+  auto& events = context.display.Events();
+  events.QueuePress(at);
+  context.engine.RunFrame();
+  events.QueueRelease(at);
+  events.QueueLeave();
+  context.engine.RunFrame();
+}
+
+void DumpObject(const Object& object, int depth, std::ostream& out) {
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << Quote(object.Name())
+      << (object.ActiveSelf() ? "" : " [inactive]") << (platform::DrawOrder::IsShown(object) ? " shown" : " hidden")
+      << " rect " << FormatRect(platform::Layout::ScreenRect(object));
+  for (const auto& component : object.Components()) {
+    out << " | " << component->TypeName() << (component->Enabled() ? "" : " [off]");
+    if (auto* text = dynamic_cast<platform::Text*>(component.get())) out << " " << Quote(text->GetText());
+    if (auto* image = dynamic_cast<platform::Image*>(component.get()); image && image->GetSprite())
+      out << " " << Quote(image->GetSprite()->AssetPath());
+    if (auto* button = dynamic_cast<platform::Button*>(component.get()); button && !button->IsInteractable())
+      out << " [not interactable]";
+    if (auto* slider = dynamic_cast<platform::Slider*>(component.get())) out << " value " << slider->GetValue();
+  }
+  out << "\n";
+  for (const auto& child : object.Children())
+    if (!child->IsDestroyed()) DumpObject(*child, depth + 1, out);
+}
+
+}  // namespace
+
+// ---- the driver ----------------------------------------------------------------------
+
+ScriptDriver::ScriptDriver() { AddBuiltInCommands(); }
+
+void ScriptDriver::AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+bool ScriptDriver::Tokenize(const std::string& line, Args& words, std::string& problem) {
+  words.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string word;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+        word += d;
+      }
+      if (!closed) {
+        problem = "a quoted argument is not closed";
+        return false;
+      }
+      words.push_back(std::move(word));
+    } else {
+      std::string word;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') word += line[i++];
+      words.push_back(std::move(word));
+    }
+  }
+  return true;
+}
+
+bool ScriptDriver::Load(const std::filesystem::path& file, std::ostream& errors) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors << file.string() << ": the script cannot be read\n";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return LoadText(text.str(), file.string(), errors);
+}
+
+bool ScriptDriver::LoadText(const std::string& text, const std::string& name, std::ostream& errors) {
+  name_ = name;
+  lines_.clear();
+  bool good = true;
+  std::istringstream in(text);
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    Args words;
+    std::string problem;
+    if (!Tokenize(raw, words, problem)) {
+      errors << name << ":" << number << ": " << problem << ": " << raw << "\n";
+      good = false;
+      continue;
+    }
+    if (words.empty()) continue;
+    Line line{number, raw, words.front(), Args(words.begin() + 1, words.end())};
+    auto command = commands_.find(line.command);
+    if (command == commands_.end()) {
+      errors << name << ":" << number << ": unknown command " << Quote(line.command) << ": " << raw << "\n";
+      good = false;
+      continue;
+    }
+    if (std::string bad = command->second.check(line.args); !bad.empty()) {
+      errors << name << ":" << number << ": " << line.command << " " << bad << " (usage: " << command->second.usage
+             << "): " << raw << "\n";
+      good = false;
+      continue;
+    }
+    lines_.push_back(std::move(line));
+  }
+  if (!good) lines_.clear();
+  return good;
+}
+
+int ScriptDriver::Run(ScriptContext& context, std::ostream& errors) const {
+  for (const Line& line : lines_) {
+    if (context.engine.QuitRequested()) {
+      errors << name_ << ":" << line.number << ": the app quit before this line: " << line.text << "\n";
+      return kFailed;
+    }
+    std::string failure;
+    try {
+      failure = commands_.at(line.command).run(context, line.args);
+    } catch (const std::exception& error) {
+      failure = std::string("the command failed: ") + error.what();
+    }
+    if (!failure.empty()) {
+      errors << name_ << ":" << line.number << ": " << line.text << "\n  " << failure << "\n";
+      return kFailed;
+    }
+  }
+  return kPassed;
+}
+
+void ScriptDriver::AddBuiltInCommands() {
+  AddCommand("wait", {"wait SECONDS",
+                      [](const Args& args) -> std::string {
+                        double seconds = 0;
+                        if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0)
+                          return "needs one number of seconds, 0 or more";
+                        return "";
+                      },
+                      [](ScriptContext& context, const Args& args) -> std::string {
+                        // Frame time: the manual clock headless, the real one in a window.
+                        context.engine.RunFor(std::strtod(args[0].c_str(), nullptr));
+                        return "";
+                      }});
+  AddCommand("frames", {"frames N",
+                        [](const Args& args) -> std::string {
+                          long count = 0;
+                          if (args.size() != 1 || !ParseCount(args[0], count)) return "needs one whole number, 0 or more";
+                          return "";
+                        },
+                        [](ScriptContext& context, const Args& args) -> std::string {
+                          context.engine.RunFrames(static_cast<int>(std::strtol(args[0].c_str(), nullptr, 10)));
+                          return "";
+                        }});
+  auto pathCheck = [](std::size_t extra) {
+    return [extra](const Args& args) -> std::string {
+      if (std::string bad = Takes(1 + extra)(args); !bad.empty()) return bad;
+      return CheckPath(args[0]);
+    };
+  };
+  AddCommand("tap", {"tap PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> std::string {
+                       std::string why;
+                       Object* object = FindObject(context.engine, args[0], why);
+                       if (!object) return why;
+                       if (std::string hidden = WhyHidden(*object); !hidden.empty())
+                         return Quote(args[0]) + " is not shown: " + hidden;
+                       Tap(context, platform::Layout::ScreenRect(*object).Center());
+                       return "";
+                     }});
+  AddCommand("tap-at", {"tap-at X Y",
+                        [](const Args& args) -> std::string {
+                          double x = 0, y = 0;
+                          if (args.size() != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y))
+                            return "needs two numbers (reference units, origin lower left)";
+                          return "";
+                        },
+                        [](ScriptContext& context, const Args& args) -> std::string {
+                          Tap(context, {std::strtof(args[0].c_str(), nullptr), std::strtof(args[1].c_str(), nullptr)});
+                          return "";
+                        }});
+  AddCommand("slide", {"slide PATH VALUE",
+                       [pathCheck](const Args& args) -> std::string {
+                         if (std::string bad = pathCheck(1)(args); !bad.empty()) return bad;
+                         double value = 0;
+                         if (!ParseNumber(args[1], value)) return "needs a number as its value, found " + Quote(args[1]);
+                         return "";
+                       },
+                       [](ScriptContext& context, const Args& args) -> std::string {
+                         std::string why;
+                         Object* object = FindObject(context.engine, args[0], why);
+                         if (!object) return why;
+                         auto* slider = object->GetComponent<platform::Slider>();
+                         if (!slider) return Quote(args[0]) + " has no Slider";
+                         if (std::string hidden = WhyHidden(*object); !hidden.empty())
+                           return Quote(args[0]) + " is not shown: " + hidden;
+                         const float wanted = std::strtof(args[1].c_str(), nullptr);
+                         const float low = slider->GetMinValue();
+                         const float span = slider->GetMaxValue() - low;
+                         const platform::Rect rect = platform::Layout::ScreenRect(*object);
+                         auto xOf = [&](float value) {
+                           float fraction = span == 0 ? 0 : std::clamp((value - low) / span, 0.0f, 1.0f);
+                           return rect.x + fraction * rect.width;
+                         };
+                         const float y = rect.y + rect.height / 2;
+                         // As a user drags: from the handle's place to the wanted one.
+                         auto& events = context.display.Events();
+                         events.QueuePress({xOf(slider->GetValue()), y});
+                         context.engine.RunFrame();
+                         events.QueueMove({xOf(wanted), y});
+                         context.engine.RunFrame();
+                         events.QueueRelease({xOf(wanted), y});
+                         events.QueueLeave();
+                         context.engine.RunFrame();
+                         return "";
+                       }});
+  AddCommand("expect-scene", {"expect-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
+                                std::vector<std::string> names;
+                                for (const auto& handle : context.engine.Scenes().LoadedScenes()) {
+                                  if (handle.Name() == args[0]) return "";
+                                  names.push_back(Quote(handle.Name()));
+                                }
+                                return "no scene " + Quote(args[0]) + " is loaded (loaded: " + Join(names) + ")";
+                              }});
+  AddCommand("expect-no-scene",
+             {"expect-no-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
+                for (const auto& handle : context.engine.Scenes().LoadedScenes())
+                  if (handle.Name() == args[0]) return "the scene " + Quote(args[0]) + " is loaded";
+                return "";
+              }});
+  AddCommand("expect-visible",
+             {"expect-visible PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> std::string {
+                std::string why;
+                Object* object = FindObject(context.engine, args[0], why);
+                if (!object) return why;
+                std::string hidden = WhyHidden(*object);
+                return hidden.empty() ? "" : Quote(args[0]) + " is hidden: " + hidden;
+              }});
+  AddCommand("expect-hidden",
+             {"expect-hidden PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> std::string {
+                std::string why;
+                Object* object = FindObject(context.engine, args[0], why);
+                if (!object) return why;
+                if (!WhyHidden(*object).empty()) return "";
+                return Quote(args[0]) + " is shown at " + FormatRect(platform::Layout::ScreenRect(*object));
+              }});
+  AddCommand("expect-text",
+             {"expect-text PATH \"TEXT\"", pathCheck(1), [](ScriptContext& context, const Args& args) -> std::string {
+                std::string why;
+                Object* object = FindObject(context.engine, args[0], why);
+                if (!object) return why;
+                auto* label = object->GetComponent<platform::Text>();
+                if (!label) return Quote(args[0]) + " has no Text";
+                if (label->GetText() == args[1]) return "";
+                return "saw " + Quote(label->GetText());
+              }});
+  AddCommand("expect-log", {"expect-log \"TEXT\"", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
+                              auto lines = platform::log::Captured();
+                              for (std::size_t i = std::min(context.logCursor, lines.size()); i < lines.size(); ++i)
+                                if (lines[i].text.find(args[0]) != std::string::npos) {
+                                  context.logCursor = i + 1;
+                                  return "";
+                                }
+                              std::string recent;
+                              for (std::size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
+                                recent += "\n    " + lines[i].text;
+                              return "no log line since the last match contains " + Quote(args[0]) +
+                                     "; the last lines:" + (recent.empty() ? " none" : recent);
+                            }});
+  AddCommand("expect-no-log",
+             {"expect-no-log \"TEXT\"", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
+                auto lines = platform::log::Captured();
+                for (std::size_t i = std::min(context.logCursor, lines.size()); i < lines.size(); ++i)
+                  if (lines[i].text.find(args[0]) != std::string::npos) return "the log has " + Quote(lines[i].text);
+                return "";
+              }});
+  auto fileCheck = [](const Args& args) -> std::string {
+    if (std::string bad = Takes(2)(args); !bad.empty()) return bad;
+    if (args[0] != "data" && args[0] != "pictures") return "names the folder data or pictures, found " + Quote(args[0]);
+    return CheckRelative(args[1]);
+  };
+  auto fileIn = [](const ScriptContext& context, const Args& args) {
+    return (args[0] == "data" ? context.data : context.pictures) / std::filesystem::path(args[1]).lexically_normal();
+  };
+  AddCommand("expect-file", {"expect-file data|pictures \"RELATIVE\"", fileCheck,
+                             [fileIn](ScriptContext& context, const Args& args) -> std::string {
+                               std::error_code error;
+                               auto file = fileIn(context, args);
+                               if (std::filesystem::is_regular_file(file, error)) return "";
+                               return "there is no file " + file.string();
+                             }});
+  AddCommand("expect-no-file", {"expect-no-file data|pictures \"RELATIVE\"", fileCheck,
+                                [fileIn](ScriptContext& context, const Args& args) -> std::string {
+                                  std::error_code error;
+                                  auto file = fileIn(context, args);
+                                  if (!std::filesystem::exists(file, error)) return "";
+                                  return "the file " + file.string() + " exists";
+                                }});
+  AddCommand("screenshot", {"screenshot FILE", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
+                              std::filesystem::path file(args[0]);
+                              if (file.is_relative() && !context.screenshots.empty()) file = context.screenshots / file;
+                              if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+                              context.display.Screenshot(file);
+                              context.out << "screenshot " << file.string() << "\n";
+                              return "";
+                            }});
+  AddCommand("dump", {"dump", Takes(0), [](ScriptContext& context, const Args&) -> std::string {
+                        for (const auto& handle : context.engine.Scenes().LoadedScenes()) {
+                          platform::Scene* scene = handle.Get();
+                          if (!scene) continue;
+                          context.out << "scene " << Quote(scene->Name()) << (scene->IsPersistent() ? " (persistent)" : "")
+                                      << "\n";
+                          for (const auto& root : scene->Roots())
+                            if (!root->IsDestroyed()) DumpObject(*root, 1, context.out);
+                        }
+                        context.out << std::flush;
+                        return "";
+                      }});
+}

@@ -1,0 +1,86 @@
+#pragma once
+// ScriptDriver: runs a test script against the running app, one command a line. `#` starts
+// a comment, arguments holding spaces go in double quotes (\" and \\ inside them), and an
+// object path is Scene/Object/Child by names. The whole script is checked before anything
+// runs: an unknown command or bad arguments stop it there, naming the line. The first
+// failed expectation stops the run, printing the line number, the line and what was seen.
+//
+// Built-in commands: wait, frames, tap, tap-at, slide, expect-scene, expect-no-scene,
+// expect-visible, expect-hidden, expect-text, expect-log, expect-no-log, expect-file,
+// expect-no-file, screenshot, dump. Other parts add theirs with AddCommand.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Display;
+class Engine;
+}  // namespace platform
+
+// What commands work with while a script runs.
+struct ScriptContext {
+  platform::Engine& engine;
+  platform::Display& display;
+  std::filesystem::path data;
+  std::filesystem::path pictures;
+  // Where relative screenshot files go (empty: the current folder).
+  std::filesystem::path screenshots;
+  std::ostream& out;
+  // Captured log lines before this index have been matched by expect-log already.
+  std::size_t logCursor = 0;
+};
+
+class ScriptDriver {
+ public:
+  using Args = std::vector<std::string>;
+  struct Command {
+    // Shown in messages, e.g. "tap PATH".
+    std::string usage;
+    // Looks at the arguments before anything runs: "" when fine, else the problem.
+    std::function<std::string(const Args&)> check;
+    // Carries the command out: "" when it passed, else what was seen instead.
+    std::function<std::string(ScriptContext&, const Args&)> run;
+  };
+  struct Line {
+    int number = 0;
+    std::string text;
+    std::string command;
+    Args args;
+  };
+
+  // Exit statuses of Run.
+  static constexpr int kPassed = 0;
+  static constexpr int kFailed = 1;
+  static constexpr int kBadScript = 2;
+
+  // A driver with the built-in commands.
+  ScriptDriver();
+
+  // Adds (or replaces) a command.
+  void AddCommand(const std::string& name, Command command);
+  bool HasCommand(const std::string& name) const { return commands_.contains(name); }
+
+  // Reads and checks a script; on problems writes each ("FILE:LINE: problem") to `errors`
+  // and answers false.
+  bool Load(const std::filesystem::path& file, std::ostream& errors);
+  bool LoadText(const std::string& text, const std::string& name, std::ostream& errors);
+  const std::vector<Line>& Lines() const noexcept { return lines_; }
+
+  // Runs the loaded script: kPassed, or kFailed after the first failure (written to
+  // `errors`).
+  int Run(ScriptContext& context, std::ostream& errors) const;
+
+  // Splits one line into words; false (with the problem) on an unterminated quote.
+  static bool Tokenize(const std::string& line, Args& words, std::string& problem);
+
+ private:
+  void AddBuiltInCommands();
+
+  std::map<std::string, Command> commands_;
+  std::string name_;
+  std::vector<Line> lines_;
+};

@@ -1,0 +1,46 @@
+// modshelf: the catalogue app. `modshelf [options]` runs it, `modshelf validate` checks
+// its scene files.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+
+#include "BuildSettings.h"
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"modshelf: a catalogue of mods and skins", "modshelf"};
+  cli.set_version_flag("--version", std::string("modshelf ") + buildsettings::kVersion);
+
+  AppOptions options;
+  std::string assets = "assets", data, pictures, ads, script, screenshots;
+  std::uint64_t seed = 0;
+  cli.add_option("--assets", assets, "the assets folder (scenes, pictures, streaming assets)")
+      ->check(CLI::ExistingDirectory);
+  cli.add_option("--data", data, "the persistent-data folder (default $XDG_DATA_HOME/modshelf)");
+  cli.add_option("--pictures", pictures, "the pictures folder for saved skins (default the XDG pictures folder)");
+  cli.add_option("--lang", options.language, "the language code, e.g. en or de (default the system locale)");
+  cli.add_option("--ads", ads, "the simulated ad network's settings (a JSON file)")->check(CLI::ExistingFile);
+  CLI::Option* seedOption = cli.add_option("--seed", seed, "the random seed of the simulated ad network");
+  cli.add_option("--opener", options.opener, "the program that opens files and URLs (default xdg-open)");
+  cli.add_flag("--headless", options.headless, "draw off screen, without a window");
+  cli.add_option("--script", script, "run this test script, then exit with its result")->check(CLI::ExistingFile);
+  cli.add_option("--screenshots", screenshots, "where relative screenshot files of the script go");
+
+  std::string validateAssets = "assets";
+  CLI::App* validate = cli.add_subcommand("validate", "check every scene file and print each problem");
+  validate->add_option("--assets", validateAssets, "the assets folder")->check(CLI::ExistingDirectory);
+
+  CLI11_PARSE(cli, argc, argv);
+
+  if (*validate) return RunValidate(validateAssets, std::cout, std::cerr);
+
+  options.assets = assets;
+  if (!data.empty()) options.data = data;
+  if (!pictures.empty()) options.pictures = pictures;
+  if (!ads.empty()) options.ads = ads;
+  if (*seedOption) options.seed = seed;
+  if (!script.empty()) options.script = script;
+  if (!screenshots.empty()) options.screenshots = screenshots;
+  return RunApp(options, std::cout, std::cerr);
+}

@@ -1,0 +1,253 @@
+#include "platform/render/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/ui/DrawOrder.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+
+struct Display::Impl {
+  Impl(Engine& e, DisplayOptions o) : engine(e), options(std::move(o)), events(e) {}
+
+  Engine& engine;
+  DisplayOptions options;
+  EventSystem events;
+  bool videoReady = false;
+  bool headless = true;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* target = nullptr;  // the headless frame
+  std::unique_ptr<render::UiRenderer> ui;
+  std::vector<PlacedGraphic> graphics;
+  HookId renderHook = 0;
+  int width = 0;
+  int height = 0;
+  double lastRenderMs = 0;
+  bool fingerDown = false;
+  SDL_FingerID finger = 0;
+
+  bool OpenWindow(std::string& problem);
+  void OpenHeadless();
+  void CloseTarget();
+  void UpdateSize();
+  void Poll();
+  Vec2 FromWindow(float x, float y) const;
+  void Draw();
+};
+
+bool Display::Impl::OpenWindow(std::string& problem) {
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  // Touch and mouse are one pointer here; SDL must not send each as the other too.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    problem = SDL_GetError();
+    return false;
+  }
+  videoReady = true;
+  // With no display server SDL settles on a driver that shows nothing; that is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    problem = "no display server was found";
+    return false;
+  }
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                            options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    problem = SDL_GetError();
+    return false;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED;
+  if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    problem = SDL_GetError();
+    return false;
+  }
+  headless = false;
+  return true;
+}
+
+void Display::Impl::OpenHeadless() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("the headless display cannot start: ") + SDL_GetError());
+  videoReady = true;
+  target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+  renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  if (!renderer) throw std::runtime_error(std::string("the headless display cannot draw: ") + SDL_GetError());
+  headless = true;
+}
+
+void Display::Impl::CloseTarget() {
+  ui.reset();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (target) SDL_FreeSurface(target);
+  renderer = nullptr;
+  window = nullptr;
+  target = nullptr;
+  if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoReady = false;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+void Display::Impl::UpdateSize() {
+  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width < 1 || height < 1) {
+    width = options.width;
+    height = options.height;
+  }
+  Screen::SetSize(width, height);
+}
+
+Vec2 Display::Impl::FromWindow(float x, float y) const {
+  // Window coordinates may be points while the renderer draws pixels (high-DPI screens).
+  int windowW = width;
+  int windowH = height;
+  if (window) SDL_GetWindowSize(window, &windowW, &windowH);
+  float sx = windowW > 0 ? static_cast<float>(width) / static_cast<float>(windowW) : 1;
+  float sy = windowH > 0 ? static_cast<float>(height) / static_cast<float>(windowH) : 1;
+  return Screen::PixelToCanvas({x * sx, y * sy});
+}
+
+void Display::Impl::Poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: engine.Quit(); break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE && !fingerDown) events.QueueLeave();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+          events.QueuePress(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+          events.QueueRelease(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+          events.QueueMove(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+        // The first finger down is the pointer until it lifts; others are ignored.
+        if (!fingerDown) {
+          fingerDown = true;
+          finger = event.tfinger.fingerId;
+          events.QueuePress(Screen::PixelToCanvas({event.tfinger.x * static_cast<float>(width),
+                                                   event.tfinger.y * static_cast<float>(height)}));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (fingerDown && event.tfinger.fingerId == finger)
+          events.QueueMove(Screen::PixelToCanvas({event.tfinger.x * static_cast<float>(width),
+                                                  event.tfinger.y * static_cast<float>(height)}));
+        break;
+      case SDL_FINGERUP:
+        if (fingerDown && event.tfinger.fingerId == finger) {
+          fingerDown = false;
+          events.QueueRelease(Screen::PixelToCanvas({event.tfinger.x * static_cast<float>(width),
+                                                     event.tfinger.y * static_cast<float>(height)}));
+          events.QueueLeave();
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+void Display::Impl::Draw() {
+  auto start = std::chrono::steady_clock::now();
+  Screen::SetSize(width, height);
+  DrawOrder::Collect(graphics);
+  ui->Draw(graphics, width, height);
+  lastRenderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+Display::Display(Engine& engine, DisplayOptions options) : impl_(std::make_unique<Impl>(engine, std::move(options))) {
+  Impl& d = *impl_;
+  if (d.options.width < 1 || d.options.height < 1) {
+    d.options.width = Screen::kDefaultWidth;
+    d.options.height = Screen::kDefaultHeight;
+  }
+  if (!d.options.headless) {
+    std::string problem;
+    if (!d.OpenWindow(problem)) {
+      log::Warning("could not open a window (" + problem + "); running headless");
+      d.CloseTarget();
+      d.OpenHeadless();
+    }
+  } else {
+    d.OpenHeadless();
+  }
+  d.UpdateSize();
+  d.ui = std::make_unique<render::UiRenderer>(d.renderer, d.options.fontFile);
+  d.events.SetInputSource([&d] { d.Poll(); });
+  d.renderHook = engine.AddHook(FramePhase::Render, [this] { Render(); });
+}
+
+Display::~Display() {
+  impl_->engine.RemoveHook(impl_->renderHook);
+  impl_->events.SetInputSource(nullptr);
+  impl_->CloseTarget();
+}
+
+bool Display::HasDisplayServer() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool Display::IsHeadless() const noexcept { return impl_->headless; }
+EventSystem& Display::Events() noexcept { return impl_->events; }
+int Display::Width() const noexcept { return impl_->width; }
+int Display::Height() const noexcept { return impl_->height; }
+double Display::LastRenderMilliseconds() const noexcept { return impl_->lastRenderMs; }
+std::uint64_t Display::TextRenderCount() const noexcept { return impl_->ui->Labels().RenderCount(); }
+
+void Display::Render() {
+  impl_->Draw();
+  SDL_RenderPresent(impl_->renderer);
+}
+
+void Display::Screenshot(const std::filesystem::path& file) {
+  Impl& d = *impl_;
+  d.Draw();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!shot) throw std::runtime_error("screenshot " + file.string() + " failed: " + SDL_GetError());
+  bool read = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+  // The frame is opaque, whatever alpha the target kept.
+  if (read) {
+    auto* pixels = static_cast<Uint8*>(shot->pixels);
+    for (int y = 0; y < shot->h; ++y)
+      for (int x = 0; x < shot->w; ++x) pixels[y * shot->pitch + x * 4 + 3] = 255;
+  }
+  std::string problem = read ? "" : SDL_GetError();
+  if (read && IMG_SavePNG(shot, file.c_str()) != 0) problem = IMG_GetError();
+  SDL_FreeSurface(shot);
+  if (!problem.empty()) throw std::runtime_error("screenshot " + file.string() + " could not be written: " + problem);
+  SDL_RenderPresent(d.renderer);
+}
+
+void Display::WaitForEvents(double seconds) {
+  if (seconds <= 0) return;
+  if (impl_->headless) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
+}
+
+}  // namespace platform

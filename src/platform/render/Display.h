@@ -1,0 +1,62 @@
+#pragma once
+// Display: where the UI is drawn and where pointer input comes from. Either an SDL2 window
+// (1280x720 by default, resizable, vsync) or the headless target (SDL's dummy video driver
+// with the software renderer, drawing the same frames into memory). A window that cannot
+// open falls back to headless with one logged line.
+//
+// It hooks into the engine: the input phase polls the window and hands pointer input to
+// its event system; the render phase draws every frame. One display at a time.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/EventSystem.h"
+
+namespace platform {
+
+struct DisplayOptions {
+  bool headless = false;
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
+  std::string title = "modshelf";
+  // The font file for labels; empty means the one fontconfig finds.
+  std::filesystem::path fontFile;
+};
+
+class Display {
+ public:
+  // Opens the target and registers with `engine`, which must outlive this object. Throws
+  // std::runtime_error when not even the headless target can be made.
+  Display(Engine& engine, DisplayOptions options = {});
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+  ~Display();
+
+  // Whether a DISPLAY or WAYLAND_DISPLAY is set, so that a window may open.
+  static bool HasDisplayServer();
+
+  bool IsHeadless() const noexcept;
+  EventSystem& Events() noexcept;
+  int Width() const noexcept;
+  int Height() const noexcept;
+
+  // Draws the current state now (what the render phase does).
+  void Render();
+  // Draws the current state now and writes it to `file` as PNG (folders must exist).
+  // Throws std::runtime_error naming the file when it cannot be written.
+  void Screenshot(const std::filesystem::path& file);
+  // Waits up to `seconds` for a window event; the real clock's idle wait between frames.
+  void WaitForEvents(double seconds);
+
+  // Drawing statistics: milliseconds the last Render took, label renderings so far.
+  double LastRenderMilliseconds() const noexcept;
+  std::uint64_t TextRenderCount() const noexcept;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+// TextRenderer (inside platform/render only): draws labels to textures with SDL2_ttf,
+// once per change of a label's text, size, alignment or wrap width; colour is applied when
+// the texture is drawn, so a colour change draws nothing anew.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+class Text;
+class Component;
+}  // namespace platform
+
+namespace platform::render {
+
+class TextRenderer {
+ public:
+  struct Rendered {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  // Opens the font at `fontFile`, or the one fontconfig finds when it is empty. A font that
+  // cannot be opened is reported once, in one line, and labels then draw nothing.
+  TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+  ~TextRenderer();
+
+  // The texture of `label` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line
+  // breaks); null for empty text, a missing font, or text that did not render.
+  const Rendered* Get(const Text& label, int pixelSize, int wrapWidth);
+  // Drops the textures of labels that no longer exist.
+  void Sweep();
+
+  bool HasFont() const noexcept { return !fontFile_.empty(); }
+  // How many times text was drawn to a texture (tests and benchmarks watch it).
+  std::uint64_t RenderCount() const noexcept { return renders_; }
+
+ private:
+  struct Entry {
+    std::weak_ptr<const Component> owner;
+    std::uint64_t revision = 0;
+    int pixelSize = 0;
+    int wrapWidth = 0;
+    Rendered rendered;
+  };
+  TTF_Font* FontAt(int pixelSize);
+  void Release(Entry& entry);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path fontFile_;
+  bool ttfReady_ = false;
+  std::map<int, TTF_Font*> fonts_;
+  std::unordered_map<const Text*, Entry> entries_;
+  std::uint64_t renders_ = 0;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,158 @@
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+
+namespace platform::render {
+namespace {
+
+// More tiles than this per axis are not drawn: a tiny multiplier must not stall a frame.
+constexpr int kMaxTilesPerAxis = 512;
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+void Tint(SDL_Texture* texture, Color color) {
+  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(texture, Channel(color.a));
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
+    : renderer_(renderer), text_(renderer, fontFile) {}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [id, entry] : textures_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+SDL_Texture* UiRenderer::TextureOf(const std::shared_ptr<const Picture>& picture) {
+  auto found = textures_.find(picture->Id());
+  if (found != textures_.end()) return found->second.texture;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->Width(), picture->Height());
+  if (texture) {
+    SDL_UpdateTexture(texture, nullptr, picture->Pixels().data(), picture->Width() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  // A failure is kept too, so that it is not retried every frame.
+  textures_.emplace(picture->Id(), PictureTexture{picture, texture});
+  return texture;
+}
+
+void UiRenderer::SweepTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.picture.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  text_.Sweep();
+}
+
+void UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int height) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const float scale = Screen::CanvasScale();
+  for (const PlacedGraphic& placed : graphics) {
+    const Rect& r = placed.rect;
+    // Whole-pixel edges: every backend then covers exactly the same pixels.
+    const float left = std::round(r.x * scale);
+    const float top = std::round(static_cast<float>(height) - (r.y + r.height) * scale);
+    const float right = std::round((r.x + r.width) * scale);
+    const float bottom = std::round(static_cast<float>(height) - r.y * scale);
+    if (right <= left || bottom <= top) continue;
+    SDL_FRect target{left, top, right - left, bottom - top};
+    if (target.x >= static_cast<float>(width) || target.y >= static_cast<float>(height) || target.x + target.w <= 0 ||
+        target.y + target.h <= 0)
+      continue;
+    if (const auto* image = dynamic_cast<const Image*>(placed.graphic))
+      DrawImage(*image, target, scale);
+    else if (const auto* label = dynamic_cast<const Text*>(placed.graphic))
+      DrawText(*label, target, scale);
+  }
+  if (++frames_ % 120 == 0) SweepTextures();
+}
+
+void UiRenderer::DrawImage(const Image& image, const SDL_FRect& target, float scale) {
+  const Color color = image.DrawColor();
+  if (color.a <= 0) return;
+  const auto& sprite = image.GetSprite();
+  if (!sprite) {
+    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    SDL_RenderFillRectF(renderer_, &target);
+    return;
+  }
+  SDL_Texture* texture = TextureOf(sprite->GetPicture());
+  if (!texture) return;
+  Tint(texture, color);
+  if (image.GetType() == ImageType::Tiled)
+    DrawTiled(texture, image, target, scale);
+  else
+    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+}
+
+void UiRenderer::DrawTiled(SDL_Texture* texture, const Image& image, const SDL_FRect& target, float scale) {
+  const Vec2 tile = image.TileSize();
+  const float tileW = tile.x * scale;
+  const float tileH = tile.y * scale;
+  if (tileW <= 0 || tileH <= 0) return;
+  const int columns = std::min(static_cast<int>(std::ceil(target.w / tileW)), kMaxTilesPerAxis);
+  const int rows = std::min(static_cast<int>(std::ceil(target.h / tileH)), kMaxTilesPerAxis);
+  const int texW = image.GetSprite()->Width();
+  const int texH = image.GetSprite()->Height();
+  const float right = target.x + target.w;
+  const float bottom = target.y + target.h;
+  for (int row = 0; row < rows; ++row) {
+    // Rows go up from the bottom edge; the top row is cut, keeping the tile's lower part.
+    // Edges are whole pixels shared by neighbours, so no seam shows between tiles.
+    const float lowEdge = std::round(bottom - static_cast<float>(row) * tileH);
+    const float highEdge = std::round(std::max(target.y, bottom - static_cast<float>(row + 1) * tileH));
+    const float visibleH = (bottom - static_cast<float>(row) * tileH) - std::max(target.y, bottom - static_cast<float>(row + 1) * tileH);
+    if (lowEdge <= highEdge || visibleH <= 0) continue;
+    const int srcH = std::clamp(static_cast<int>(std::lround(static_cast<float>(texH) * visibleH / tileH)), 1, texH);
+    for (int column = 0; column < columns; ++column) {
+      const float start = target.x + static_cast<float>(column) * tileW;
+      const float end = std::min(right, start + tileW);
+      const float leftEdge = std::round(start);
+      const float rightEdge = std::round(end);
+      if (rightEdge <= leftEdge) continue;
+      const int srcW = std::clamp(static_cast<int>(std::lround(static_cast<float>(texW) * (end - start) / tileW)), 1, texW);
+      SDL_Rect source{0, texH - srcH, srcW, srcH};
+      SDL_FRect dest{leftEdge, highEdge, rightEdge - leftEdge, lowEdge - highEdge};
+      SDL_RenderCopyF(renderer_, texture, &source, &dest);
+    }
+  }
+}
+
+void UiRenderer::DrawText(const Text& label, const SDL_FRect& target, float scale) {
+  const Color color = label.DrawColor();
+  if (color.a <= 0) return;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetFontSize()) * scale)));
+  const int wrapWidth = label.IsWrapping() ? std::max(1, static_cast<int>(std::floor(target.w))) : 0;
+  const TextRenderer::Rendered* rendered = text_.Get(label, pixelSize, wrapWidth);
+  if (!rendered) return;
+  const auto w = static_cast<float>(rendered->width);
+  const auto h = static_cast<float>(rendered->height);
+  const int alignment = static_cast<int>(label.GetAlignment());
+  const int column = alignment % 3;  // left, centre, right
+  const int row = alignment / 3;     // upper, middle, lower
+  float x = column == 0 ? target.x : column == 1 ? target.x + (target.w - w) / 2 : target.x + target.w - w;
+  float y = row == 0 ? target.y : row == 1 ? target.y + (target.h - h) / 2 : target.y + target.h - h;
+  // Whole pixels keep the glyphs sharp.
+  SDL_FRect dest{std::round(x), std::round(y), w, h};
+  Tint(rendered->texture, color);
+  SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &dest);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,173 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/IPointerClickHandler.h"
+#include "platform/ui/IPointerDragHandler.h"
+#include "platform/ui/PointerEventData.h"
+
+namespace platform {
+namespace {
+
+EventSystem* current = nullptr;
+
+bool IsWithin(const Object* inner, const Object& outer) {
+  for (const Object* o = inner; o; o = o->Parent())
+    if (o == &outer) return true;
+  return false;
+}
+
+// The live, active and enabled components of `object` that implement I, in order. The list
+// is a copy: handlers may add or remove components.
+template <class I>
+std::vector<std::pair<std::shared_ptr<Component>, I*>> HandlersOn(const Object& object) {
+  std::vector<std::pair<std::shared_ptr<Component>, I*>> handlers;
+  for (const auto& component : object.Components())
+    if (auto* handler = dynamic_cast<I*>(component.get())) handlers.emplace_back(component, handler);
+  return handlers;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : engine_(engine), previous_(current) {
+  hook_ = engine_.AddHook(FramePhase::Input, [this] { OnInputPhase(); });
+  current = this;
+}
+
+EventSystem::~EventSystem() {
+  engine_.RemoveHook(hook_);
+  if (current == this) current = previous_;
+}
+
+EventSystem* EventSystem::Current() noexcept { return current; }
+
+void EventSystem::OnInputPhase() {
+  downThisFrame_ = false;
+  upThisFrame_ = false;
+  if (poll_) poll_();
+  while (!queue_.empty()) {
+    Queued input = queue_.front();
+    queue_.pop_front();
+    Handle(input);
+  }
+  // The UI may have moved under a resting mouse.
+  if (present_) UpdateHover();
+}
+
+void EventSystem::Handle(const Queued& input) {
+  switch (input.kind) {
+    case Kind::Press: Press(input.position); break;
+    case Kind::Move: Move(input.position); break;
+    case Kind::Release: Release(input.position); break;
+    case Kind::Leave: Leave(); break;
+  }
+}
+
+Object* EventSystem::RaycastTop(Vec2 position) {
+  DrawOrder::Collect(graphics_);
+  Graphic* hit = DrawOrder::RaycastTop(graphics_, position);
+  return hit ? &hit->GetObject() : nullptr;
+}
+
+void EventSystem::UpdateHover() {
+  Object* top = RaycastTop(position_);
+  hovered_ = top ? top->weak_from_this() : std::weak_ptr<Object>();
+}
+
+void EventSystem::Press(Vec2 position) {
+  if (held_) Release(position_);  // a second press without a release ends the first
+  position_ = position;
+  pressPosition_ = position;
+  present_ = true;
+  held_ = true;
+  downThisFrame_ = true;
+  UpdateHover();
+  auto target = hovered_.lock();
+  pressTarget_ = target;
+  dragHandler_.reset();
+  if (!target) return;
+  PointerEventData data(position_, pressPosition_, target.get());
+  for (Object* o = target.get(); o; o = o->Parent()) {
+    for (auto& [component, handler] : HandlersOn<IPointerDragHandler>(*o)) {
+      if (!component->IsActiveAndEnabled()) continue;
+      try {
+        if (handler->OnPointerDown(data)) {
+          dragHandler_ = component;
+          return;
+        }
+      } catch (...) {
+        log::UnhandledCurrent();
+      }
+    }
+  }
+}
+
+void EventSystem::Move(Vec2 position) {
+  position_ = position;
+  present_ = true;
+  UpdateHover();
+  if (!held_) return;
+  auto component = dragHandler_.lock();
+  if (!component || !component->IsActiveAndEnabled()) return;
+  PointerEventData data(position_, pressPosition_, hovered_.lock().get());
+  try {
+    dynamic_cast<IPointerDragHandler&>(*component).OnPointerDrag(data);
+  } catch (...) {
+    log::UnhandledCurrent();
+  }
+}
+
+void EventSystem::Release(Vec2 position) {
+  if (!held_) return;
+  Move(position);
+  held_ = false;
+  upThisFrame_ = true;
+  auto pressed = pressTarget_.lock();
+  pressTarget_.reset();
+  if (auto component = dragHandler_.lock()) {
+    dragHandler_.reset();
+    PointerEventData data(position_, pressPosition_, hovered_.lock().get());
+    try {
+      if (!component->IsDestroyed()) dynamic_cast<IPointerDragHandler&>(*component).OnPointerUp(data);
+    } catch (...) {
+      log::UnhandledCurrent();
+    }
+    return;
+  }
+  auto released = hovered_.lock();
+  if (pressed && released == pressed && !pressed->IsDestroyed()) DispatchClick(*pressed);
+}
+
+void EventSystem::Leave() {
+  if (held_) Release(position_);
+  present_ = false;
+  hovered_.reset();
+}
+
+void EventSystem::DispatchClick(Object& target) {
+  PointerEventData data(position_, pressPosition_, &target);
+  // Parents are held too: a handler may destroy or deactivate anything above it.
+  std::vector<std::shared_ptr<Object>> chain;
+  for (Object* o = &target; o; o = o->Parent()) chain.push_back(o->shared_from_this());
+  for (const auto& object : chain) {
+    for (auto& [component, handler] : HandlersOn<IPointerClickHandler>(*object)) {
+      if (!component->IsActiveAndEnabled()) continue;
+      try {
+        handler->OnPointerClick(data);
+      } catch (...) {
+        log::UnhandledCurrent();
+      }
+      if (data.IsUsed()) return;
+    }
+  }
+}
+
+bool EventSystem::IsHovered(const Object& object) const { return IsWithin(hovered_.lock().get(), object); }
+
+bool EventSystem::IsPressed(const Object& object) const {
+  return held_ && IsWithin(pressTarget_.lock().get(), object);
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+// EventSystem: the one pointer of the UI (mouse and touch alike) and what it hits. Input
+// is queued by the display backend (or a script, or a test) and handled at the start of
+// each frame's input phase, in order. A click is a press and a release over the same
+// topmost raycast target; it goes to the click handlers of that object, then of its
+// parents, until one marks it used. A press over a drag handler (a slider) goes to it
+// instead, with every move until the release. Inactive objects, disabled canvases and
+// switched-off components take nothing.
+//
+// The most recently constructed event system is the current one; Input reads it.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/ui/DrawOrder.h"
+
+namespace platform {
+
+class Component;
+class Object;
+
+class EventSystem {
+ public:
+  // Registers the input phase with `engine`, which must outlive this object.
+  explicit EventSystem(Engine& engine);
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+  ~EventSystem();
+
+  // The current event system, or null.
+  static EventSystem* Current() noexcept;
+
+  // Called at the start of every input phase, before queued input is handled; the display
+  // backend polls its window there.
+  void SetInputSource(std::function<void()> poll) { poll_ = std::move(poll); }
+
+  // Queue pointer input in canvas units, handled in the next input phase. Leave means the
+  // pointer is gone (a finger lifted, the mouse out of the window): nothing is hovered.
+  void QueuePress(Vec2 position) { queue_.push_back({Kind::Press, position}); }
+  void QueueMove(Vec2 position) { queue_.push_back({Kind::Move, position}); }
+  void QueueRelease(Vec2 position) { queue_.push_back({Kind::Release, position}); }
+  void QueueLeave() { queue_.push_back({Kind::Leave, {}}); }
+
+  // Handle pointer input at once (tests); same rules as the queue.
+  void Press(Vec2 position);
+  void Move(Vec2 position);
+  void Release(Vec2 position);
+  void Leave();
+
+  // ---- state for this frame ----
+  bool PointerDownThisFrame() const noexcept { return downThisFrame_; }
+  bool PointerUpThisFrame() const noexcept { return upThisFrame_; }
+  bool PointerHeld() const noexcept { return held_; }
+  Vec2 PointerPosition() const noexcept { return position_; }
+  // Whether the pointer is over `object` or one of its children (the topmost target).
+  bool IsHovered(const Object& object) const;
+  // Whether the pointer went down on `object` or one of its children and is still held.
+  bool IsPressed(const Object& object) const;
+
+  // The object of the topmost raycast target at `position`, or null.
+  Object* RaycastTop(Vec2 position);
+
+ private:
+  enum class Kind { Press, Move, Release, Leave };
+  struct Queued {
+    Kind kind;
+    Vec2 position;
+  };
+  void OnInputPhase();
+  void Handle(const Queued& input);
+  void UpdateHover();
+  void DispatchClick(Object& target);
+
+  Engine& engine_;
+  HookId hook_;
+  EventSystem* previous_;
+  std::function<void()> poll_;
+  std::deque<Queued> queue_;
+  std::vector<PlacedGraphic> graphics_;
+
+  bool downThisFrame_ = false;
+  bool upThisFrame_ = false;
+  bool held_ = false;
+  bool present_ = false;
+  Vec2 position_;
+  Vec2 pressPosition_;
+  std::weak_ptr<Object> hovered_;
+  std::weak_ptr<Object> pressTarget_;
+  std::weak_ptr<Component> dragHandler_;
+};
+
+}  // namespace platform

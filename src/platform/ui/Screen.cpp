@@ -1,0 +1,38 @@
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+int width = Screen::kDefaultWidth;
+int height = Screen::kDefaultHeight;
+}  // namespace
+
+int Screen::Width() { return width; }
+int Screen::Height() { return height; }
+
+void Screen::SetSize(int newWidth, int newHeight) {
+  width = std::max(1, newWidth);
+  height = std::max(1, newHeight);
+}
+
+float Screen::CanvasScale() {
+  return std::min(static_cast<float>(width) / kReferenceWidth, static_cast<float>(height) / kReferenceHeight);
+}
+
+Vec2 Screen::CanvasSize() {
+  float scale = CanvasScale();
+  return {static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+}
+
+Vec2 Screen::PixelToCanvas(Vec2 pixel) {
+  float scale = CanvasScale();
+  return {pixel.x / scale, (static_cast<float>(height) - pixel.y) / scale};
+}
+
+Vec2 Screen::CanvasToPixel(Vec2 canvas) {
+  float scale = CanvasScale();
+  return {canvas.x * scale, static_cast<float>(height) - canvas.y * scale};
+}
+
+}  // namespace platform

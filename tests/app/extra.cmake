@@ -1,0 +1,37 @@
+# Road tests: the real modshelf executable on the small widgets assets, and the window
+# tests under a virtual X server.
+set(ROAD_ASSETS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/assets)
+set(ROAD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/scripts)
+set(ROAD_OUT ${CMAKE_BINARY_DIR}/road)
+set(EXPECT_EXIT sh ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.sh)
+set(ROAD_RUN $<TARGET_FILE:modshelf> --assets ${ROAD_ASSETS} --data ${ROAD_OUT}/data --pictures ${ROAD_OUT}/pictures
+    --screenshots ${ROAD_OUT}/shots)
+
+add_test(NAME road.widgets_script_passes
+         COMMAND ${EXPECT_EXIT} 0 "\"Slider\" shown rect" ${ROAD_RUN} --headless --script ${ROAD_SCRIPTS}/widgets.script)
+add_test(NAME road.failed_expectation_exits_1
+         COMMAND ${EXPECT_EXIT} 1 "fail.script:3: expect-text Startup/Canvas/Button/Label \"Pressed\""
+                 ${ROAD_RUN} --headless --script ${ROAD_SCRIPTS}/fail.script)
+add_test(NAME road.bad_script_stops_before_running
+         COMMAND ${EXPECT_EXIT} 2 "syntax.script:2: unknown command \"tapp\""
+                 ${ROAD_RUN} --headless --script ${ROAD_SCRIPTS}/syntax.script)
+add_test(NAME road.no_display_runs_headless
+         COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${EXPECT_EXIT} 0 "no display found"
+                 ${ROAD_RUN} --script ${ROAD_SCRIPTS}/widgets.script)
+add_test(NAME road.version COMMAND ${EXPECT_EXIT} 0 "^modshelf [0-9]" $<TARGET_FILE:modshelf> --version)
+add_test(NAME road.validate_good_assets
+         COMMAND ${EXPECT_EXIT} 0 "is valid" $<TARGET_FILE:modshelf> validate --assets ${ROAD_ASSETS})
+add_test(NAME road.validate_reports_problems
+         COMMAND ${EXPECT_EXIT} 1 "nothing.png"
+                 $<TARGET_FILE:modshelf> validate --assets ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/broken-assets)
+
+# A window needs a display server: these run under xvfb-run.
+add_test(NAME render.window_under_xvfb
+         COMMAND xvfb-run -a -s "-screen 0 1920x1080x24"
+                 $<TARGET_FILE:modshelf_tests_platform_render> --gtest_filter=*Window*)
+add_test(NAME road.window_script_under_xvfb
+         COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" ${EXPECT_EXIT} 0 "\"Slider\" shown rect"
+                 ${ROAD_RUN} --script ${ROAD_SCRIPTS}/widgets.script)
+set_tests_properties(road.widgets_script_passes road.failed_expectation_exits_1 road.bad_script_stops_before_running
+                     road.no_display_runs_headless road.window_script_under_xvfb
+                     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "platform/ui/DrawOrder.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
+
+using namespace platform;
+
+namespace {
+
+class LayoutTest : public testsupport::UiTest {};
+
+TEST_F(LayoutTest, ScreenRect_AnchorsPivotPositionAndSize) {
+  auto& canvas = MakeCanvas("Canvas");
+  auto& panel = Object::Create("Panel", UiScene(), &canvas);
+  panel.Rect() = {.anchorMin = {0.5f, 0.5f}, .anchorMax = {0.5f, 0.5f}, .pivot = {0.5f, 0.5f},
+                  .position = {100, -50}, .size = {400, 200}};
+  auto& stretched = Object::Create("Stretched", UiScene(), &panel);
+  stretched.Rect() = {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .pivot = {0, 0}, .position = {10, 10},
+                      .size = {-20, -20}};
+  auto& corner = Object::Create("Corner", UiScene(), &panel);
+  corner.Rect() = {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {0, 0}, .size = {50, 40}};
+
+  EXPECT_EQ(Layout::ScreenRect(canvas), (Rect{0, 0, 1920, 1080}));
+  EXPECT_EQ(Layout::ScreenRect(panel), (Rect{860, 390, 400, 200}));
+  EXPECT_EQ(Layout::ScreenRect(stretched), (Rect{870, 400, 380, 80}));
+  EXPECT_EQ(Layout::ScreenRect(corner), (Rect{1210, 550, 50, 40}));
+}
+
+TEST_F(LayoutTest, LocalScale_ScalesObjectAndChildrenAroundPivot) {
+  auto& canvas = MakeCanvas("Canvas");
+  auto& panel = testsupport::MakeChild("Panel", canvas, 100, 100, 200, 100);
+  panel.Rect().pivot = {0.5f, 0.5f};
+  panel.Rect().position = {200, 150};  // centre at (200, 150) with the pivot in the middle
+  panel.Rect().scale = {0.5f, 2, 1};
+  auto& child = testsupport::MakeChild("Child", panel, 0, 0, 100, 50);
+
+  EXPECT_EQ(Layout::ScreenRect(panel), (Rect{150, 50, 100, 200}));
+  EXPECT_EQ(Layout::ScreenRect(child), (Rect{150, 50, 50, 100}));
+}
+
+TEST_F(LayoutTest, CanvasScale_KeepsAspectAndFillsTheScreen) {
+  struct Case {
+    int width, height;
+    float scale;
+    Vec2 canvas;
+  };
+  for (const Case& c : {Case{1280, 720, 2.0f / 3.0f, {1920, 1080}}, Case{1920, 1080, 1, {1920, 1080}},
+                        Case{2560, 1080, 1, {2560, 1080}}, Case{960, 960, 0.5f, {1920, 1920}}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetSize(c.width, c.height);
+    EXPECT_FLOAT_EQ(Screen::CanvasScale(), c.scale);
+    EXPECT_FLOAT_EQ(Screen::CanvasSize().x, c.canvas.x);
+    EXPECT_FLOAT_EQ(Screen::CanvasSize().y, c.canvas.y);
+    Vec2 back = Screen::PixelToCanvas(Screen::CanvasToPixel({300, 200}));
+    EXPECT_NEAR(back.x, 300, 1e-3);
+    EXPECT_NEAR(back.y, 200, 1e-3);
+  }
+  Screen::SetSize(1280, 720);
+  EXPECT_EQ(Screen::PixelToCanvas({0, 720}), (Vec2{0, 0}));  // pixel rows go down, canvas y goes up
+}
+
+TEST_F(LayoutTest, DrawOrder_SortOrderThenSceneOrderThenHierarchy) {
+  auto& high = MakeCanvas("High", 10);
+  auto& low = MakeCanvas("Low", 0);
+  auto& lowA = testsupport::MakeChild("A", low, 0, 0, 10, 10);
+  auto& lowB = testsupport::MakeChild("B", lowA, 0, 0, 10, 10);
+  auto& lowC = testsupport::MakeChild("C", low, 0, 0, 10, 10);
+  auto& top = testsupport::MakeChild("Top", high, 0, 0, 10, 10);
+  Scene& later = Engine().Scenes().CreateScene("Later");
+  auto& laterCanvas = MakeCanvas("LaterCanvas", 0, &later);
+  auto& laterImage = testsupport::MakeChild("LaterImage", laterCanvas, 0, 0, 10, 10);
+  // Made in code in the persistent scene, which loads first: its sort order still wins.
+  auto& overlay = MakeCanvas("Overlay", 1000, &Engine().Scenes().PersistentScene());
+  auto& cover = testsupport::Fill(Object::Create("Cover", overlay.GetScene(), &overlay));
+  for (Object* o : {&lowA, &lowB, &lowC, &top, &laterImage, &cover}) o->AddComponent<Image>();
+
+  std::vector<std::string> names;
+  for (const PlacedGraphic& placed : DrawOrder::Collect()) names.push_back(placed.graphic->GetObject().Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "LaterImage", "Top", "Cover"}));
+}
+
+TEST_F(LayoutTest, DrawOrder_LeavesOutWhatIsNotShown) {
+  auto& canvas = MakeCanvas("Canvas");
+  auto& shown = testsupport::MakeChild("Shown", canvas, 0, 0, 10, 10);
+  auto& inactive = testsupport::MakeChild("Inactive", canvas, 0, 0, 10, 10);
+  auto& underInactive = testsupport::MakeChild("UnderInactive", inactive, 0, 0, 10, 10);
+  auto& switchedOff = testsupport::MakeChild("SwitchedOff", canvas, 0, 0, 10, 10);
+  auto& zeroScale = testsupport::MakeChild("ZeroScale", canvas, 0, 0, 10, 10);
+  auto& nested = testsupport::MakeChild("Nested", canvas, 0, 0, 10, 10);
+  auto& underNested = testsupport::MakeChild("UnderNested", nested, 0, 0, 10, 10);
+  for (Object* o : {&shown, &inactive, &underInactive, &switchedOff, &zeroScale, &underNested}) o->AddComponent<Image>();
+  inactive.SetActive(false);
+  switchedOff.GetComponent<Image>()->SetEnabled(false);
+  zeroScale.Rect().scale = {0, 0, 0};
+  nested.AddComponent<Canvas>().SetEnabled(false);
+  auto& offCanvas = MakeCanvas("Off");
+  testsupport::MakeChild("UnderOff", offCanvas, 0, 0, 10, 10).AddComponent<Text>();
+  offCanvas.GetComponent<Canvas>()->SetEnabled(false);
+
+  auto placed = DrawOrder::Collect();
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].graphic->GetObject().Name(), "Shown");
+  EXPECT_TRUE(DrawOrder::IsShown(shown));
+  for (Object* o : {&inactive, &underInactive, &switchedOff, &zeroScale, &underNested}) {
+    SCOPED_TRACE(o->Name());
+    EXPECT_FALSE(DrawOrder::IsShown(*o));
+  }
+}
+
+}  // namespace
