@@ -1,0 +1,58 @@
+#include "content/AndroidContentOpenerWrapper.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/android/JavaClassRegistry.h"
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+using platform::android::JavaClass;
+using platform::android::JavaObject;
+
+std::unique_ptr<JavaClass> AndroidContentOpenerWrapper::m_ajc;
+JavaObject AndroidContentOpenerWrapper::m_context;
+
+namespace {
+
+// A regular file that this process may read; what the app may not see counts as missing.
+bool IsReadableFile(const std::string& path) {
+  std::error_code ignored;
+  if (path.empty() || !fs::is_regular_file(path, ignored)) return false;
+  return std::ifstream(path, std::ios::binary).is_open();
+}
+
+}  // namespace
+
+void AndroidContentOpenerWrapper::OpenContent(const std::string& filePath) {
+  if (!IsReadableFile(filePath)) {
+    platform::log::Error(kMissingFileLine + filePath);
+    return;
+  }
+  JavaClass& opener = AJC();
+  opener.CallStatic("OpenContent", Context(), filePath);
+}
+
+void AndroidContentOpenerWrapper::ForgetHandles() {
+  m_ajc.reset();
+  m_context.Dispose();
+}
+
+JavaClass& AndroidContentOpenerWrapper::AJC() {
+  if (!m_ajc) m_ajc = std::make_unique<JavaClass>(kContentOpenerClass);
+  return *m_ajc;
+}
+
+const JavaObject& AndroidContentOpenerWrapper::Context() {
+  if (m_context.IsNull()) {
+    JavaClass player(platform::android::kPlayerActivityClass);
+    try {
+      m_context = player.GetStatic<JavaObject>("currentActivity");
+    } catch (...) {
+      player.Dispose();
+      throw;
+    }
+    player.Dispose();
+  }
+  return m_context;
+}

@@ -1,0 +1,53 @@
+#include "content/OpenFileExample.h"
+
+#include <chrono>
+
+#include "content/AndroidContentOpenerWrapper.h"
+#include "platform/async/Delay.h"
+#include "platform/core/Log.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/File.h"
+#include "platform/services/WebRequest.h"
+#include "platform/ui/Input.h"
+
+namespace {
+
+class ReleaseOnExit {
+ public:
+  explicit ReleaseOnExit(std::shared_ptr<platform::WebRequest> request) : _request(std::move(request)) {}
+  ReleaseOnExit(const ReleaseOnExit&) = delete;
+  ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
+  ~ReleaseOnExit() { _request->Dispose(); }
+
+ private:
+  std::shared_ptr<platform::WebRequest> _request;
+};
+
+}  // namespace
+
+void OpenFileExample::DescribeFields(platform::FieldList<OpenFileExample>& fields) {
+  fields.Field("quad", &OpenFileExample::quad).Field("downloadURL", &OpenFileExample::downloadURL);
+}
+
+void OpenFileExample::Update() {
+  if (!platform::Input::GetPointerDown()) return;
+  StartRoutine(DownloadFile());
+  quad->SetColor({0, 1, 0, 1});
+}
+
+platform::Task<> OpenFileExample::DownloadFile() {
+  auto request = platform::WebRequest::Get(downloadURL);
+  ReleaseOnExit release(request);
+  request->SendWebRequest();
+  while (!request->IsDone()) co_await platform::Delay(std::chrono::milliseconds(1));
+
+  // Any unsuccessful end counts as failed, a body that could not be processed too.
+  if (request->Result() != platform::WebRequestResult::Success) {
+    platform::log::Info(request->Error());
+    co_return;
+  }
+  const std::string path = (platform::AppPaths::PersistentDataPath() / kDownloadedFileName).string();
+  platform::Task<> write = platform::File::WriteAllBytesAsync(path, request->TakeData());
+  co_await std::move(write);
+  AndroidContentOpenerWrapper::OpenContent(path);
+}

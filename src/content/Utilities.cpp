@@ -1,0 +1,74 @@
+#include "content/Utilities.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "content/AndroidContentOpenerWrapper.h"
+#include "content/WebRequestException.h"
+#include "platform/async/CompletionSource.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/WebRequest.h"
+
+namespace fs = std::filesystem;
+
+namespace Loading {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The request and the pending result of one read. The bytes travel behind a pointer so
+// that handing them through the completion source never copies the file.
+struct ReadState {
+  std::shared_ptr<platform::WebRequest> request;
+  platform::CompletionSource<std::shared_ptr<Bytes>> source;
+};
+
+// Releases the request when the read ends, however it ends.
+class ReleaseOnExit {
+ public:
+  explicit ReleaseOnExit(std::shared_ptr<platform::WebRequest> request) : _request(std::move(request)) {}
+  ReleaseOnExit(const ReleaseOnExit&) = delete;
+  ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
+  ~ReleaseOnExit() {
+    if (_request) _request->Dispose();
+  }
+
+ private:
+  std::shared_ptr<platform::WebRequest> _request;
+};
+
+// A streaming asset is named relative to the streaming assets and stays inside them.
+void CheckInsideStreamingAssets(const std::string& fileName) {
+  const fs::path name(fileName);
+  const fs::path normal = name.lexically_normal();
+  if (name.has_root_path() || (!normal.empty() && *normal.begin() == ".."))
+    throw std::invalid_argument("The streaming asset \"" + fileName +
+                                "\" is outside the streaming assets folder: names must be relative and stay inside it");
+}
+
+}  // namespace
+
+platform::Task<Bytes> Utilities::GetFileDataBytes(std::string fileName) {
+  CheckInsideStreamingAssets(fileName);
+  const fs::path location = platform::AppPaths::StreamingAssetsPath() / fileName;
+
+  auto state = std::make_shared<ReadState>();
+  state->request = platform::WebRequest::Get(location.string());
+  ReleaseOnExit release(state->request);
+  platform::WebRequestOperation operation = state->request->SendWebRequest();
+  platform::Task<std::shared_ptr<Bytes>> done = state->source.GetTask();
+  operation.AddCompleted([state] {
+    platform::WebRequest& request = *state->request;
+    if (request.Result() == platform::WebRequestResult::Success)
+      state->source.SetResult(std::make_shared<Bytes>(request.TakeData()));
+    else
+      state->source.SetException(std::make_exception_ptr(WebRequestException(request)));
+  });
+  std::shared_ptr<Bytes> bytes = co_await std::move(done);
+  co_return std::move(*bytes);
+}
+
+void Utilities::OpenFileAtPath(const std::string& path) { AndroidContentOpenerWrapper::OpenContent(path); }
+
+}  // namespace Loading

@@ -1,0 +1,26 @@
+#pragma once
+// Utilities: reading a whole file out of the streaming assets, and handing a file on
+// persistent storage to the content opener.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/async/Task.h"
+
+namespace Loading {
+
+class Utilities {
+ public:
+  Utilities() = delete;
+
+  // Reads the streaming asset `fileName` (a name or a relative path) whole. Fails with
+  // WebRequestException when the read fails, and with std::invalid_argument, before
+  // anything is read, for a name that is absolute or climbs out of the streaming assets.
+  // Calls may overlap; each completes on the main thread with its own bytes.
+  static platform::Task<std::vector<std::uint8_t>> GetFileDataBytes(std::string fileName);
+
+  // Hands `path` to AndroidContentOpenerWrapper::OpenContent.
+  static void OpenFileAtPath(const std::string& path);
+};
+
+}  // namespace Loading

@@ -1,0 +1,59 @@
+#include "platform/android/JavaClass.h"
+
+#include "platform/android/JavaClassRegistry.h"
+
+namespace platform::android {
+
+JavaClass::JavaClass(std::string name) : name_(std::move(name)) {
+  if (!JavaClassRegistry::Global().Find(name_)) throw JavaException("java.lang.ClassNotFoundException: " + name_);
+  JavaClassRegistry::Global().HandleOpened(name_);
+}
+
+JavaClass::JavaClass(JavaClass&& other) noexcept
+    : name_(std::move(other.name_)), disposed_(std::exchange(other.disposed_, true)) {}
+
+JavaClass& JavaClass::operator=(JavaClass&& other) noexcept {
+  if (this != &other) {
+    Dispose();
+    name_ = std::move(other.name_);
+    disposed_ = std::exchange(other.disposed_, true);
+  }
+  return *this;
+}
+
+JavaClass::~JavaClass() { Dispose(); }
+
+void JavaClass::Dispose() noexcept {
+  if (disposed_) return;
+  disposed_ = true;
+  JavaClassRegistry::Global().HandleReleased(name_);
+}
+
+void JavaClass::CheckUsable() const {
+  if (disposed_) throw JavaException("the handle to the class " + name_ + " has been released");
+}
+
+JavaValue JavaClass::GetStaticValue(const std::string& field) const {
+  CheckUsable();
+  auto standIn = JavaClassRegistry::Global().Find(name_);
+  auto found = standIn ? standIn->staticFields.find(field) : decltype(standIn->staticFields.end()){};
+  if (!standIn || found == standIn->staticFields.end())
+    throw JavaException("java.lang.NoSuchFieldError: no static field \"" + field + "\" in class " + name_);
+  return found->second();
+}
+
+JavaValue JavaClass::CallStaticWith(const std::string& method, const JavaArgs& args) const {
+  CheckUsable();
+  auto standIn = JavaClassRegistry::Global().Find(name_);
+  auto found = standIn ? standIn->staticMethods.find(method) : decltype(standIn->staticMethods.end()){};
+  if (!standIn || found == standIn->staticMethods.end())
+    throw JavaException("java.lang.NoSuchMethodError: no static method \"" + method + "\" in class " + name_);
+  return found->second(args);
+}
+
+std::string JavaClass::WrongKind(const std::string& field, const JavaValue& value) const {
+  return "java.lang.NoSuchFieldError: the static field \"" + field + "\" in class " + name_ + " holds " +
+         KindName(value) + ", not the kind asked for";
+}
+
+}  // namespace platform::android

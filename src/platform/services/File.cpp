@@ -1,0 +1,108 @@
+#include "platform/services/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "platform/async/Background.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+[[noreturn]] void Fail(int error, const fs::path& path, const char* step) {
+  throw std::system_error(error, std::generic_category(), "cannot write " + path.string() + " (" + step + ")");
+}
+
+mode_t ProcessUmask() {
+  // Reading the mask through umask() would change it for every thread for a moment.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  return 022;
+}
+
+// The replaced file keeps its permissions; a new one gets what a plain create would give.
+mode_t TargetMode(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+  return 0666 & ~ProcessUmask();
+}
+
+class Temporary {
+ public:
+  explicit Temporary(const fs::path& target) {
+    std::string name = target.filename().string().substr(0, 200);
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    path_ = (folder / ("." + name + ".tmp-XXXXXX")).string();
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ < 0) Fail(errno, target, "creating a temporary file");
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!kept_) ::unlink(path_.c_str());
+  }
+  int Fd() const noexcept { return fd_; }
+  const std::string& Path() const noexcept { return path_; }
+  // Closes the file, reporting the error that a close may bring (a delayed write failure).
+  int Close() noexcept {
+    int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? 0 : errno;
+  }
+  void Keep() noexcept { kept_ = true; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool kept_ = false;
+};
+
+void SyncFolder(const fs::path& target) {
+  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the rename itself has already happened
+  ::close(fd);
+}
+
+}  // namespace
+
+void File::WriteAllBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  if (path.filename().empty() || path.filename() == "." || path.filename() == "..")
+    Fail(EISDIR, path, "not a file name");
+  const mode_t mode = TargetMode(path);
+  Temporary temporary(path);
+  const std::uint8_t* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t written = ::write(temporary.Fd(), next, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, path, "writing");
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fchmod(temporary.Fd(), mode) != 0) Fail(errno, path, "setting permissions");
+  if (::fsync(temporary.Fd()) != 0) Fail(errno, path, "flushing");
+  if (int error = temporary.Close(); error != 0) Fail(error, path, "closing");
+  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) Fail(errno, path, "replacing");
+  temporary.Keep();
+  SyncFolder(path);
+}
+
+Task<> File::WriteAllBytesAsync(fs::path path, std::vector<std::uint8_t> bytes) {
+  return RunInBackground([path = std::move(path), bytes = std::move(bytes)] { WriteAllBytes(path, bytes); });
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// File: whole-file writes that replace their target atomically. The bytes go to a
+// temporary file in the target's folder, which is written, flushed to disk and renamed
+// over the target; on any failure the temporary is removed and an earlier file stays as
+// it was. No folder is created on the way.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/async/Task.h"
+
+namespace platform {
+
+class File {
+ public:
+  // Writes `bytes` to `path` on a worker and completes on the main thread. Fails with
+  // std::system_error, naming the file, when the folder is missing or a step fails.
+  static Task<> WriteAllBytesAsync(std::filesystem::path path, std::vector<std::uint8_t> bytes);
+  // The same write on the calling thread.
+  static void WriteAllBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+};
+
+}  // namespace platform

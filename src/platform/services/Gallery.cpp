@@ -1,0 +1,55 @@
+#include "platform/services/Gallery.h"
+
+#include <filesystem>
+
+#include "platform/async/Forget.h"
+#include "platform/core/Log.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/File.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+fs::path Resolve(const std::string& album, const std::string& fileName) {
+  if (!IsPlainName(album)) throw GalleryNameError("cannot save into the album \"" + album + "\": not a folder name");
+  std::string leaf = fileName.substr(fileName.find_last_of('/') + 1);
+  if (!IsPlainName(leaf))
+    throw GalleryNameError("cannot save \"" + fileName + "\" into the album \"" + album + "\": not a file name");
+  return AppPaths::PicturesPath() / album / leaf;
+}
+
+}  // namespace
+
+std::string Gallery::PicturePath(const std::string& album, const std::string& fileName) {
+  return Resolve(album, fileName).string();
+}
+
+Task<> Gallery::SaveImageToGalleryAsync(std::vector<std::uint8_t> bytes, const std::string& album,
+                                        const std::string& fileName) {
+  fs::path target = Resolve(album, fileName);
+  fs::create_directories(target.parent_path());
+  co_await File::WriteAllBytesAsync(target, std::move(bytes));
+}
+
+GalleryPermission Gallery::SaveImageToGallery(std::vector<std::uint8_t> bytes, const std::string& album,
+                                              const std::string& fileName) {
+  fs::path target = Resolve(album, fileName);
+  fs::create_directories(target.parent_path());
+  Forget([](fs::path path, std::vector<std::uint8_t> data) -> Task<> {
+    try {
+      co_await File::WriteAllBytesAsync(path, std::move(data));
+    } catch (const std::exception& error) {
+      log::Error(std::string("Could not save the picture: ") + error.what());
+    }
+  }(target, std::move(bytes)));
+  return GalleryPermission::Granted;
+}
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+#include "platform/services/Localization.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/services/AppPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+struct Table {
+  std::map<std::string, std::string, std::less<>> texts;
+  std::exception_ptr error;  // a malformed file fails every lookup that needs it
+};
+
+struct State {
+  std::string language = Localization::kFallbackLanguage;
+  std::map<std::string, Table, std::less<>> tables;  // by "<table>/<language>"
+};
+
+State& Get() {
+  static State state;
+  return state;
+}
+
+Table ReadTable(const fs::path& file) {
+  Table table;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::error_code ignored;
+    if (fs::exists(file, ignored))
+      table.error = std::make_exception_ptr(LocalizationError(file.string() + ": the string table cannot be read"));
+    return table;
+  }
+  try {
+    nlohmann::json json = nlohmann::json::parse(in);
+    if (!json.is_object()) throw LocalizationError(file.string() + ": a string table must be a JSON object of key to text");
+    for (const auto& [key, value] : json.items()) {
+      if (!value.is_string())
+        throw LocalizationError(file.string() + ": the entry \"" + key + "\" must be a text, found " + value.type_name());
+      table.texts.emplace(key, value.get<std::string>());
+    }
+  } catch (const nlohmann::json::parse_error& error) {
+    table.error = std::make_exception_ptr(LocalizationError(file.string() + ": malformed JSON: " + error.what()));
+  } catch (const LocalizationError&) {
+    table.error = std::current_exception();
+  }
+  return table;
+}
+
+const Table& Load(std::string_view table, const std::string& language) {
+  State& state = Get();
+  std::string name = std::string(table) + "/" + language;
+  auto found = state.tables.find(name);
+  if (found == state.tables.end()) {
+    fs::path file = AppPaths::AssetsPath() / "localization" / std::string(table) / (language + ".json");
+    found = state.tables.emplace(name, ReadTable(file)).first;
+  }
+  if (found->second.error) std::rethrow_exception(found->second.error);
+  return found->second;
+}
+
+// "pt-BR" looks in pt-BR, then pt, then English.
+std::vector<std::string> Candidates(const std::string& language) {
+  std::vector<std::string> candidates{language};
+  if (auto dash = language.find('-'); dash != std::string::npos) candidates.push_back(language.substr(0, dash));
+  if (candidates.back() != Localization::kFallbackLanguage) candidates.push_back(Localization::kFallbackLanguage);
+  return candidates;
+}
+
+}  // namespace
+
+std::string Localization::GetLocalizedString(std::string_view table, std::string_view key) {
+  for (const std::string& language : Candidates(CurrentLanguage())) {
+    const Table& texts = Load(table, language);
+    if (auto found = texts.texts.find(key); found != texts.texts.end()) return found->second;
+  }
+  return MissingMarker(table, key);
+}
+
+std::string Localization::MissingMarker(std::string_view table, std::string_view key) {
+  return "[missing: " + std::string(table) + "/" + std::string(key) + "]";
+}
+
+void Localization::SelectLanguage(std::string_view code) {
+  std::string language = Normalize(code);
+  if (language.empty() && !code.empty() && code != "C" && code != "POSIX")
+    log::Warning("Unknown language \"" + std::string(code) + "\"; using the system language");
+  if (language.empty()) language = SystemLanguage();
+  Get().language = language;
+}
+
+const std::string& Localization::CurrentLanguage() { return Get().language; }
+
+std::string Localization::SystemLanguage() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    // The first variable that is set decides, even when it names the plain C locale.
+    std::string language = Normalize(value);
+    return language.empty() ? std::string(kFallbackLanguage) : language;
+  }
+  return kFallbackLanguage;
+}
+
+std::string Localization::Normalize(std::string_view code) {
+  code = code.substr(0, code.find_first_of(".@"));
+  if (code == "C" || code == "POSIX") return {};
+  std::string result;
+  bool region = false;
+  for (char c : code) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '_' || c == '-') {
+      if (region || result.empty()) return result;
+      region = true;
+      result += '-';
+    } else if (std::isalnum(u)) {
+      result += static_cast<char>(region ? std::toupper(u) : std::tolower(u));
+    } else {
+      return {};  // not a language code: a table name must never come from it
+    }
+  }
+  if (!result.empty() && result.back() == '-') result.pop_back();
+  return result;
+}
+
+void Localization::ClearCache() { Get().tables.clear(); }
+
+}  // namespace platform

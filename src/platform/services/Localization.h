@@ -1,0 +1,41 @@
+#pragma once
+// Localization: string tables at <assets>/localization/<table>/<language>.json, each a
+// flat JSON object of key to text (the i18next flat format). A lookup answers the text
+// in the current language, else in English, else the marker "[missing: <table>/<key>]".
+// Tables are read once, on first use, and kept. Main thread only.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A string table that exists but cannot be used; the message names the file.
+class LocalizationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Localization {
+ public:
+  static constexpr const char* kFallbackLanguage = "en";
+
+  // The text of `key` in `table`. Throws LocalizationError when a table file that is
+  // needed is malformed; a missing file counts as an empty table.
+  static std::string GetLocalizedString(std::string_view table, std::string_view key);
+  // The marker answered for a key found in no language.
+  static std::string MissingMarker(std::string_view table, std::string_view key);
+
+  // Selects the language: `code` when not empty, else the system locale (LC_ALL,
+  // LC_MESSAGES, LANG), else English. Codes are normalised ("pt_BR.UTF-8" -> "pt-BR").
+  static void SelectLanguage(std::string_view code);
+  static const std::string& CurrentLanguage();
+  // The language the system locale asks for, or English.
+  static std::string SystemLanguage();
+  // "pt_BR.UTF-8@euro" -> "pt-BR"; "C" and "POSIX" -> empty.
+  static std::string Normalize(std::string_view code);
+
+  // Forgets the cached tables (tests that write tables of their own).
+  static void ClearCache();
+};
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// WebRequest: a GET of a local path, a file:// URL or an http(s):// URL, run through
+// libcurl on a platform worker. Everything public is main-thread only; the completion
+// notice arrives on the main thread through the main-thread queue.
+//
+// The body is read into one buffer reserved from the content length, so reading a file
+// holds one copy of it in memory.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+
+class WebRequest;
+namespace detail {
+struct WebTransfer;
+struct WebOutcome;
+}  // namespace detail
+
+// The running request as its sender sees it. Copies share the same request.
+class WebRequestOperation {
+ public:
+  bool IsDone() const;
+  // Calls `handler` once on the main thread when the request has finished, from a drain of
+  // the main-thread queue: also when it had finished before, never inside this call. A
+  // disposed request calls no handler.
+  void AddCompleted(std::function<void()> handler) const;
+  WebRequest& Request() const { return *request_; }
+
+ private:
+  friend class WebRequest;
+  explicit WebRequestOperation(std::shared_ptr<WebRequest> request) : request_(std::move(request)) {}
+  std::shared_ptr<WebRequest> request_;
+};
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+ public:
+  // A GET request for `location`: "http://", "https://" or "file://" URLs are used as they
+  // are; anything else is a local path, made absolute and turned into an escaped file://
+  // URL. Nothing is read until SendWebRequest.
+  static std::shared_ptr<WebRequest> Get(std::string location);
+
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+  ~WebRequest();
+
+  // Starts the transfer on a worker. Throws InvalidOperation when sent twice or disposed.
+  WebRequestOperation SendWebRequest();
+
+  const std::string& Url() const noexcept { return url_; }
+  bool IsDone() const noexcept { return result_ != WebRequestResult::InProgress; }
+  WebRequestResult Result() const noexcept { return result_; }
+  // The HTTP status (0 for file:// and for transfers that got no answer).
+  long ResponseCode() const noexcept { return responseCode_; }
+  // The transfer's error in curl's words; empty on success.
+  const std::string& Error() const noexcept { return error_; }
+  // The response body. Throws InvalidOperation once the request was disposed.
+  const std::vector<std::uint8_t>& Data() const;
+  // Moves the body out (the request keeps an empty one), so it need not be copied.
+  std::vector<std::uint8_t> TakeData();
+
+  // Releases the request: the body is freed, a running transfer is stopped, and handlers
+  // not yet called never are. Safe to call more than once.
+  void Dispose();
+  bool IsDisposed() const noexcept { return disposed_; }
+
+  // The file:// URL of a local path, every byte outside [A-Za-z0-9-._~/] percent-escaped.
+  static std::string FileUrl(const std::string& path);
+
+ private:
+  explicit WebRequest(std::string url);
+  void Finish(detail::WebOutcome& outcome);
+  void AddCompleted(std::function<void()> handler);
+
+  std::string url_;
+  WebRequestResult result_ = WebRequestResult::InProgress;
+  long responseCode_ = 0;
+  std::string error_;
+  std::vector<std::uint8_t> data_;
+  std::vector<std::function<void()>> handlers_;
+  std::shared_ptr<detail::WebTransfer> transfer_;
+  bool sent_ = false;
+  bool disposed_ = false;
+
+  friend class WebRequestOperation;
+};
+
+}  // namespace platform

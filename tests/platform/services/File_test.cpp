@@ -1,0 +1,107 @@
+#include "platform/services/File.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::File;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+class FileTest : public testsupport::EngineTest {};
+
+TEST_F(FileTest, WriteAsync_ReplacesEarlierFile_KeepsItsMode_AndLeavesNoTemporary) {
+  auto target = Assets().Write("mods/farm.mcaddon", "old content that is longer than the new");
+  ::chmod(target.c_str(), 0640);
+  auto task = File::WriteAllBytesAsync(target, Bytes("new"));
+  EXPECT_FALSE(task.IsDone()) << "the write completes on the main thread, not inside the call";
+  Engine().RunFrame();
+  ASSERT_TRUE(task.IsDone());
+  task.Result();
+  EXPECT_EQ(ReadText(target), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_THAT(Listing(target.parent_path()), ElementsAre("farm.mcaddon"));
+}
+
+TEST_F(FileTest, WriteAsync_MissingFolder_FailsNamingTheFile_AndCreatesNothing) {
+  auto target = Assets().Path() / "no such folder" / "farm.mcaddon";
+  auto task = File::WriteAllBytesAsync(target, Bytes("x"));
+  Engine().RunFrame();
+  ASSERT_TRUE(task.IsFailed());
+  try {
+    task.Result();
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+    EXPECT_THAT(error.what(), HasSubstr(target.string()));
+  }
+  EXPECT_FALSE(fs::exists(target.parent_path()));
+}
+
+TEST_F(FileTest, Write_OverADirectory_FailsAndLeavesItAlone) {
+  auto folder = Assets().Path() / "taken";
+  fs::create_directories(folder / "inside");
+  EXPECT_THROW(File::WriteAllBytes(folder, Bytes("x")), std::system_error);
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_THAT(Listing(Assets().Path()), ElementsAre("taken"));
+}
+
+// A child process whose file-size limit stops the write halfway.
+TEST_F(FileTest, Write_FailingMidway_LeavesEarlierFileIntactAndNoTemporary) {
+  const std::string earlier = "the earlier, installed file\n";
+  auto target = Assets().Write("installed.bin", earlier);
+  const std::vector<std::uint8_t> big(256 * 1024, 0x5A);
+
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    rlimit limit{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int status = 3;
+    try {
+      File::WriteAllBytes(target, big);
+      status = 1;
+    } catch (const std::system_error& error) {
+      status = error.code() == std::errc::file_too_large ? 0 : 2;
+    }
+    ::_exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write succeeded, 2: another error";
+  EXPECT_EQ(ReadText(target), earlier);
+  EXPECT_THAT(Listing(Assets().Path()), ElementsAre("installed.bin"));
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "platform/services/Gallery.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+#include "platform/services/AppPaths.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Gallery;
+using platform::GalleryNameError;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class GalleryTest : public testsupport::EngineTest {
+ protected:
+  GalleryTest() {
+    platform::AppSettings settings;
+    settings.assets = Assets().Path();
+    settings.data = Assets().Path() / "data";
+    settings.pictures = pictures_.Path();
+    platform::AppPaths::Configure(settings);
+  }
+  ~GalleryTest() override { platform::AppPaths::Reset(); }
+  testsupport::TempDir pictures_;
+};
+
+TEST_F(GalleryTest, FileNames_LandInsideTheAlbumUnderTheirLastPart_OrAreRefused) {
+  struct Case {
+    std::string fileName;
+    std::string stored;  // relative to the pictures folder; empty when refused
+  };
+  const Case cases[] = {
+      {"a.png", "Skins Minecraft/a.png"},      {"skins/a.png", "Skins Minecraft/a.png"},
+      {"../a.png", "Skins Minecraft/a.png"},   {"/etc/a.png", "Skins Minecraft/a.png"},
+      {"", ""},                                {"skins/..", ""},
+      {".", ""},                               {"skins/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("file name \"" + c.fileName + "\"");
+    fs::remove_all(pictures_.Path() / "Skins Minecraft");
+    const std::string bytes = "\x89PNG " + c.fileName;
+    if (c.stored.empty()) {
+      EXPECT_THROW(Gallery::SaveImageToGallery({bytes.begin(), bytes.end()}, "Skins Minecraft", c.fileName),
+                   GalleryNameError);
+      continue;
+    }
+    ASSERT_EQ(Gallery::PicturePath("Skins Minecraft", c.fileName), (pictures_.Path() / c.stored).string());
+    EXPECT_EQ(Gallery::SaveImageToGallery({bytes.begin(), bytes.end()}, "Skins Minecraft", c.fileName),
+              platform::GalleryPermission::Granted);
+    Engine().RunFrame();
+    EXPECT_EQ(ReadText(pictures_.Path() / c.stored), bytes);
+  }
+  EXPECT_FALSE(fs::exists(pictures_.Path().parent_path() / "a.png"));
+}
+
+TEST_F(GalleryTest, AlbumNames_ThatLeaveThePicturesFolder_AreRefused) {
+  for (const std::string album : {"", ".", "..", "../elsewhere", "/tmp"}) {
+    SCOPED_TRACE("album \"" + album + "\"");
+    EXPECT_THROW(Gallery::SaveImageToGallery({1, 2, 3}, album, "a.png"), GalleryNameError);
+  }
+}
+
+TEST_F(GalleryTest, AFailedWrite_IsLoggedWithThePath) {
+  fs::create_directories(pictures_.Path() / "Skins Minecraft" / "a.png" / "occupied");
+  Gallery::SaveImageToGallery({1, 2, 3}, "Skins Minecraft", "a.png");
+  Engine().RunFrame();
+  EXPECT_TRUE(platform::log::Contains("Could not save the picture: cannot write " +
+                                      (pictures_.Path() / "Skins Minecraft" / "a.png").string()));
+}
+
+TEST_F(GalleryTest, AsyncSave_CompletesOnceTheFileIsWritten) {
+  auto task = Gallery::SaveImageToGalleryAsync({7, 8, 9}, "Album", "skins/x.png");
+  Engine().RunFrame();
+  ASSERT_TRUE(task.IsDone());
+  task.Result();
+  EXPECT_EQ(ReadText(pictures_.Path() / "Album" / "x.png"), "\x07\x08\x09");
+}
+
+}  // namespace

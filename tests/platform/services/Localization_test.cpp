@@ -1,0 +1,123 @@
+#include "platform/services/Localization.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/services/AppPaths.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using platform::Localization;
+using ::testing::HasSubstr;
+
+// Sets or clears an environment variable for one test and puts it back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class LocalizationTest : public testsupport::EngineTest {
+ protected:
+  LocalizationTest() {
+    Assets().Write("localization/translations/en.json",
+                   R"({"farm.name": "Farm Mod", "only.english": "Only in English"})");
+    Assets().Write("localization/translations/de.json", R"({"farm.name": "Bauernhof-Mod"})");
+    platform::AppSettings settings;
+    settings.assets = Assets().Path();
+    settings.data = Assets().Path() / "data";
+    settings.language = "de";
+    platform::AppPaths::Configure(settings);
+  }
+  ~LocalizationTest() override { platform::AppPaths::Reset(); }
+};
+
+TEST_F(LocalizationTest, Lookup_UsesCurrentLanguage_ThenEnglish_ThenAMarkerNamingTheKey) {
+  EXPECT_EQ(Localization::CurrentLanguage(), "de");
+  EXPECT_EQ(Localization::GetLocalizedString("translations", "farm.name"), "Bauernhof-Mod");
+  EXPECT_EQ(Localization::GetLocalizedString("translations", "only.english"), "Only in English");
+  EXPECT_EQ(Localization::GetLocalizedString("translations", "no.such.key"), "[missing: translations/no.such.key]");
+  EXPECT_EQ(Localization::GetLocalizedString("no-table", "farm.name"), "[missing: no-table/farm.name]");
+}
+
+TEST_F(LocalizationTest, RegionalLanguage_FallsBackToItsBaseLanguage) {
+  Localization::SelectLanguage("de_AT.UTF-8");
+  EXPECT_EQ(Localization::CurrentLanguage(), "de-AT");
+  EXPECT_EQ(Localization::GetLocalizedString("translations", "farm.name"), "Bauernhof-Mod");
+}
+
+TEST_F(LocalizationTest, SystemLocale_DecidesWhenNoLanguageIsGiven) {
+  struct Case {
+    std::optional<std::string> all, messages, lang;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, std::nullopt, "en"},
+      {std::nullopt, std::nullopt, "fr_FR.UTF-8", "fr-FR"},
+      {std::nullopt, "de_DE.UTF-8", "fr_FR.UTF-8", "de-DE"},
+      {"pt_BR", "de_DE.UTF-8", "fr_FR.UTF-8", "pt-BR"},
+      {"", "", "es", "es"},
+      {"C", std::nullopt, "de", "en"},
+      {"../../etc", std::nullopt, std::nullopt, "en"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv all("LC_ALL", c.all);
+    ScopedEnv messages("LC_MESSAGES", c.messages);
+    ScopedEnv lang("LANG", c.lang);
+    Localization::SelectLanguage("");
+    EXPECT_EQ(Localization::CurrentLanguage(), c.expected)
+        << "LC_ALL=" << c.all.value_or("(unset)") << " LC_MESSAGES=" << c.messages.value_or("(unset)")
+        << " LANG=" << c.lang.value_or("(unset)");
+  }
+}
+
+TEST_F(LocalizationTest, Tables_AreReadOnce) {
+  EXPECT_EQ(Localization::GetLocalizedString("translations", "farm.name"), "Bauernhof-Mod");
+  Assets().Write("localization/translations/de.json", R"({"farm.name": "changed"})");
+  EXPECT_EQ(Localization::GetLocalizedString("translations", "farm.name"), "Bauernhof-Mod");
+}
+
+TEST_F(LocalizationTest, MalformedTable_IsAnErrorNamingTheFile) {
+  const struct {
+    const char* text;
+    const char* problem;
+  } cases[] = {
+      {R"({"farm.name": "unterminated)", "malformed JSON"},
+      {R"(["a", "b"])", "must be a JSON object"},
+      {R"({"farm.name": {"nested": "x"}})", "the entry \"farm.name\" must be a text"},
+  };
+  for (const auto& c : cases) {
+    Localization::ClearCache();
+    auto file = Assets().Write("localization/translations/de.json", c.text);
+    try {
+      Localization::GetLocalizedString("translations", "farm.name");
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const platform::LocalizationError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(file.string()));
+      EXPECT_THAT(error.what(), HasSubstr(c.problem));
+    }
+  }
+}
+
+}  // namespace

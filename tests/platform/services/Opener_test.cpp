@@ -1,0 +1,79 @@
+#include "platform/services/Opener.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/DesktopOpener.h"
+#include "platform/services/RecordingOpener.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DesktopOpener;
+using platform::Opener;
+using platform::RecordingOpener;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool WaitFor(const fs::path& path) {
+  for (int i = 0; i < 500 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return fs::exists(path);
+}
+
+class OpenerTest : public testsupport::EngineTest {
+ protected:
+  ~OpenerTest() override { Opener::Install(nullptr); }
+
+  // A program that writes how many arguments it got and the first one, then renames the
+  // result into place so that the test never reads it half-written.
+  fs::path WriteRecorderProgram(const fs::path& output) {
+    auto program = Assets().Write("bin/recorder",
+                                  "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > '" + output.string() + ".part'\nmv '" +
+                                      output.string() + ".part' '" + output.string() + "'\n");
+    ::chmod(program.c_str(), 0755);
+    return program;
+  }
+};
+
+TEST_F(OpenerTest, DesktopOpener_PassesHostileTextAsOneUnchangedArgument) {
+  const fs::path output = Assets().Path() / "received.txt";
+  const fs::path marker = Assets().Path() / "shell-ran";
+  const std::string target = "/data/my mod's \"best\" file; rm -rf x $(touch " + marker.string() + ") `id` & | > <.mcaddon";
+  DesktopOpener opener(WriteRecorderProgram(output).string());
+  opener.Open(target);
+  ASSERT_TRUE(WaitFor(output));
+  EXPECT_EQ(ReadText(output), "1\n" + target);
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(OpenerTest, DesktopOpener_RefusesOptionLikeTargets_AndLogsAMissingProgram) {
+  DesktopOpener refusing(WriteRecorderProgram(Assets().Path() / "never.txt").string());
+  refusing.Open("--help");
+  EXPECT_TRUE(platform::log::Contains("Refused to open \"--help\""));
+
+  DesktopOpener missing((Assets().Path() / "no-such-program").string());
+  missing.Open("https://example.invalid/");
+  EXPECT_TRUE(platform::log::Contains("Could not open \"https://example.invalid/\""));
+  EXPECT_FALSE(fs::exists(Assets().Path() / "never.txt"));
+}
+
+TEST_F(OpenerTest, OpenUrl_GoesToTheInstalledOpener) {
+  auto recorder = std::make_shared<RecordingOpener>();
+  Opener::Install(recorder);
+  platform::AppPaths::OpenUrl("market://details?id=com.modshelf.app");
+  EXPECT_THAT(recorder->Opened(), ::testing::ElementsAre("market://details?id=com.modshelf.app"));
+}
+
+}  // namespace

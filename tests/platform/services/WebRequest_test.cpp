@@ -1,0 +1,181 @@
+#include "platform/services/WebRequest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+#include "support/LoopbackHttpServer.h"
+#include "platform/core/Errors.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using platform::WebRequest;
+using platform::WebRequestResult;
+using testsupport::LoopbackHttpServer;
+using ::testing::HasSubstr;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string RandomBody(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string body(size, '\0');
+  for (char& c : body) c = static_cast<char>(random());
+  return body;
+}
+
+class WebRequestTest : public testsupport::EngineTest {
+ protected:
+  // Sends `request` and runs one frame, which completes it on the manual clock.
+  void Complete(WebRequest& request) {
+    request.SendWebRequest();
+    Engine().RunFrame();
+    ASSERT_TRUE(request.IsDone());
+  }
+};
+
+TEST_F(WebRequestTest, LocalPath_InEscapedSubFolder_ReadsWholeFileIntoReservedBuffer) {
+  // Bytes that need escaping in a URL, and a body with zero bytes in it.
+  std::string body = std::string("mod\0data\xff", 9) + RandomBody(100000, 1);
+  auto path = Assets().Write("streaming/sub dir #1 %41&?/file name.bin", body);
+  auto request = WebRequest::Get(path.string());
+  EXPECT_EQ(request->Url().rfind("file:///", 0), 0u);
+  EXPECT_THAT(request->Url(), HasSubstr("sub%20dir%20%231%20%2541%26%3F/file%20name.bin"));
+
+  Complete(*request);
+  EXPECT_EQ(request->Result(), WebRequestResult::Success);
+  EXPECT_EQ(request->Error(), "");
+  EXPECT_EQ(request->Data(), Bytes(body));
+  // One buffer reserved from the size: nothing beyond the file itself.
+  EXPECT_EQ(request->Data().capacity(), body.size());
+}
+
+TEST_F(WebRequestTest, FileUrl_IsUsedAsGiven) {
+  auto path = Assets().Write("plain.txt", "plain");
+  auto request = WebRequest::Get("file://" + path.string());
+  EXPECT_EQ(request->Url(), "file://" + path.string());
+  Complete(*request);
+  EXPECT_EQ(request->Result(), WebRequestResult::Success);
+  EXPECT_EQ(request->Data(), Bytes("plain"));
+}
+
+TEST_F(WebRequestTest, MissingFile_FailsWithCurlsErrorText) {
+  auto request = WebRequest::Get((Assets().Path() / "streaming" / "nothing.bin").string());
+  Complete(*request);
+  EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+  EXPECT_THAT(request->Error(), HasSubstr("Couldn't open file"));
+  EXPECT_THAT(request->Error(), HasSubstr("nothing.bin"));
+  EXPECT_TRUE(request->Data().empty());
+}
+
+TEST_F(WebRequestTest, Folder_IsNoFileToRead) {
+  std::filesystem::create_directories(Assets().Path() / "streaming" / "skins");
+  for (const std::string& location :
+       {(Assets().Path() / "streaming" / "skins").string(), "file://" + (Assets().Path() / "streaming").string() + "/"}) {
+    auto request = WebRequest::Get(location);
+    Complete(*request);
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError) << location;
+    EXPECT_EQ(request->Error(), "Couldn't read a file:// file");
+  }
+}
+
+TEST_F(WebRequestTest, CompletionNotice_ComesOnMainThreadFromADrain_AlsoWhenAttachedLate) {
+  auto path = Assets().Write("a.txt", "a");
+  auto request = WebRequest::Get(path.string());
+  auto operation = request->SendWebRequest();
+  const auto mainThread = std::this_thread::get_id();
+  int early = 0;
+  int late = 0;
+  operation.AddCompleted([&] {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    EXPECT_TRUE(operation.IsDone());
+    ++early;
+  });
+  EXPECT_FALSE(operation.IsDone());
+  Engine().RunFrame();
+  EXPECT_EQ(early, 1);
+
+  operation.AddCompleted([&] {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    ++late;
+  });
+  EXPECT_EQ(late, 0) << "a late handler must not run inside AddCompleted";
+  Engine().RunFrame();
+  Engine().RunFrame();
+  EXPECT_EQ(late, 1);
+  EXPECT_EQ(early, 1);
+}
+
+TEST_F(WebRequestTest, OverlappingReads_EachGetTheirOwnBytes) {
+  auto first = WebRequest::Get(Assets().Write("one.bin", RandomBody(300000, 2)).string());
+  auto second = WebRequest::Get(Assets().Write("two.bin", RandomBody(200000, 3)).string());
+  first->SendWebRequest();
+  second->SendWebRequest();
+  Engine().RunFrame();
+  ASSERT_TRUE(first->IsDone() && second->IsDone());
+  EXPECT_EQ(first->Data(), Bytes(RandomBody(300000, 2)));
+  EXPECT_EQ(second->Data(), Bytes(RandomBody(200000, 3)));
+}
+
+TEST_F(WebRequestTest, Http_OneMebibyteBodyArrivesWhole_And404IsAProtocolError) {
+  const std::string big = RandomBody(1 << 20, 4);
+  LoopbackHttpServer server({{"/big.bin", big}});
+  auto ok = WebRequest::Get(server.Url("/big.bin"));
+  auto missing = WebRequest::Get(server.Url("/missing.bin"));
+  Complete(*ok);
+  Complete(*missing);
+
+  EXPECT_EQ(ok->Result(), WebRequestResult::Success);
+  EXPECT_EQ(ok->ResponseCode(), 200);
+  EXPECT_EQ(ok->Data().size(), big.size());
+  EXPECT_EQ(ok->Data(), Bytes(big));
+  EXPECT_EQ(ok->Data().capacity(), big.size());
+
+  EXPECT_EQ(missing->Result(), WebRequestResult::ProtocolError);
+  EXPECT_EQ(missing->ResponseCode(), 404);
+  EXPECT_EQ(missing->Error(), "The requested URL returned error: 404");
+  EXPECT_TRUE(missing->Data().empty());
+}
+
+TEST_F(WebRequestTest, ClosedPort_IsAConnectionError) {
+  std::string url;
+  {
+    LoopbackHttpServer server({});
+    url = server.Url("/gone");
+  }
+  auto request = WebRequest::Get(url);
+  Complete(*request);
+  EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+  EXPECT_FALSE(request->Error().empty());
+}
+
+TEST_F(WebRequestTest, OtherSchemes_AreRefused) {
+  auto request = WebRequest::Get("ftp://127.0.0.1/file");
+  Complete(*request);
+  EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+  EXPECT_THAT(request->Error(), HasSubstr("ftp"));
+}
+
+TEST_F(WebRequestTest, Dispose_DropsHandlersAndBody_AndLaterUseIsAClearError) {
+  auto request = WebRequest::Get(Assets().Write("d.txt", "d").string());
+  int called = 0;
+  request->SendWebRequest().AddCompleted([&] { ++called; });
+  request->Dispose();
+  Engine().RunFrame();
+  EXPECT_EQ(called, 0);
+  EXPECT_THROW(request->Data(), platform::InvalidOperation);
+  EXPECT_THROW(request->SendWebRequest(), platform::InvalidOperation);
+  request->Dispose();  // a second release is harmless
+}
+
+TEST_F(WebRequestTest, SendingTwice_IsRefused) {
+  auto request = WebRequest::Get(Assets().Write("t.txt", "t").string());
+  request->SendWebRequest();
+  EXPECT_THROW(request->SendWebRequest(), platform::InvalidOperation);
+  Engine().RunFrame();
+  EXPECT_EQ(request->Result(), WebRequestResult::Success);
+}
+
+}  // namespace
