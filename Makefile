@@ -2,7 +2,7 @@
 PRESET ?= release
 TEST_PRESET ?= debug
 JOBS ?= $(shell nproc)
-APP = build/$(PRESET)/src/app/modshelf
+APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
 .PHONY: run test deps build build-test sanitize clean bench

@@ -54,13 +54,26 @@ struct BusyScreen {
   }
 };
 
+// One image changes colour every frame, so the whole frame is drawn again.
 void BM_Frame_60Images60Labels(benchmark::State& state) {
   BusyScreen screen;
-  for (auto _ : state) screen.engine.RunFrame();
-  state.counters["render_ms"] = screen.display->LastRenderMilliseconds();
+  Image& image = *screen.labels.front()->GetObject().Parent()->Children().front()->GetComponent<Image>();
+  int frame = 0;
+  for (auto _ : state) {
+    image.SetColor({1, 1, 1, ++frame % 2 ? 0.9f : 1.0f});
+    screen.engine.RunFrame();
+  }
+  state.counters["draw_ms"] = screen.display->LastRenderMilliseconds();
   state.counters["text_renders"] = static_cast<double>(screen.display->TextRenderCount());
 }
 BENCHMARK(BM_Frame_60Images60Labels)->Unit(benchmark::kMillisecond);
+
+// Nothing changes: the frame is compared with the last one and not drawn.
+void BM_Frame_Unchanged(benchmark::State& state) {
+  BusyScreen screen;
+  for (auto _ : state) screen.engine.RunFrame();
+}
+BENCHMARK(BM_Frame_Unchanged)->Unit(benchmark::kMicrosecond);
 
 // The worst case: every label changes every frame, so each is drawn anew.
 void BM_Frame_AllLabelsChangeEveryFrame(benchmark::State& state) {

@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/DrawOrder.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
@@ -32,6 +34,9 @@ struct Display::Impl {
   int width = 0;
   int height = 0;
   double lastRenderMs = 0;
+  std::uint64_t framesDrawn = 0;
+  std::uint64_t lastSignature = 0;
+  bool dirty = true;
   bool fingerDown = false;
   SDL_FingerID finger = 0;
 
@@ -42,7 +47,35 @@ struct Display::Impl {
   void Poll();
   Vec2 FromWindow(float x, float y) const;
   void Draw();
+  std::uint64_t Signature() const;
 };
+
+// A digest of everything that decides how the frame looks, so that an unchanged frame is
+// not drawn again: an idle app then costs almost nothing.
+std::uint64_t Display::Impl::Signature() const {
+  std::uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  };
+  auto mixValue = [&mix](const auto& value) { mix(&value, sizeof(value)); };
+  mixValue(width);
+  mixValue(height);
+  for (const PlacedGraphic& placed : graphics) {
+    mixValue(placed.graphic);
+    mixValue(placed.rect);
+    mixValue(placed.graphic->DrawColor());
+    if (const auto* image = dynamic_cast<const Image*>(placed.graphic)) {
+      const auto& sprite = image->GetSprite();
+      mixValue(sprite ? sprite->GetPicture()->Id() : 0);
+      mixValue(image->GetType());
+      mixValue(image->TileSize());
+    } else if (const auto* label = dynamic_cast<const Text*>(placed.graphic)) {
+      mixValue(label->Revision());
+    }
+  }
+  return hash;
+}
 
 bool Display::Impl::OpenWindow(std::string& problem) {
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -127,6 +160,8 @@ void Display::Impl::Poll() {
       case SDL_QUIT: engine.Quit(); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+          dirty = true;
         if (event.window.event == SDL_WINDOWEVENT_LEAVE && !fingerDown) events.QueueLeave();
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -170,9 +205,8 @@ void Display::Impl::Poll() {
 
 void Display::Impl::Draw() {
   auto start = std::chrono::steady_clock::now();
-  Screen::SetSize(width, height);
-  DrawOrder::Collect(graphics);
   ui->Draw(graphics, width, height);
+  ++framesDrawn;
   lastRenderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -215,15 +249,26 @@ EventSystem& Display::Events() noexcept { return impl_->events; }
 int Display::Width() const noexcept { return impl_->width; }
 int Display::Height() const noexcept { return impl_->height; }
 double Display::LastRenderMilliseconds() const noexcept { return impl_->lastRenderMs; }
+std::uint64_t Display::FramesDrawn() const noexcept { return impl_->framesDrawn; }
 std::uint64_t Display::TextRenderCount() const noexcept { return impl_->ui->Labels().RenderCount(); }
 
 void Display::Render() {
-  impl_->Draw();
-  SDL_RenderPresent(impl_->renderer);
+  Impl& d = *impl_;
+  Screen::SetSize(d.width, d.height);
+  DrawOrder::Collect(d.graphics);
+  std::uint64_t signature = d.Signature();
+  if (!d.dirty && signature == d.lastSignature) return;
+  d.dirty = false;
+  d.lastSignature = signature;
+  d.Draw();
+  SDL_RenderPresent(d.renderer);
 }
 
 void Display::Screenshot(const std::filesystem::path& file) {
   Impl& d = *impl_;
+  Screen::SetSize(d.width, d.height);
+  DrawOrder::Collect(d.graphics);
+  d.lastSignature = d.Signature();
   d.Draw();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!shot) throw std::runtime_error("screenshot " + file.string() + " failed: " + SDL_GetError());

@@ -42,7 +42,8 @@ class Display {
   int Width() const noexcept;
   int Height() const noexcept;
 
-  // Draws the current state now (what the render phase does).
+  // What the render phase does: draws the current state, unless it looks exactly as the
+  // last frame drawn (then nothing is drawn or presented).
   void Render();
   // Draws the current state now and writes it to `file` as PNG (folders must exist).
   // Throws std::runtime_error naming the file when it cannot be written.
@@ -50,8 +51,10 @@ class Display {
   // Waits up to `seconds` for a window event; the real clock's idle wait between frames.
   void WaitForEvents(double seconds);
 
-  // Drawing statistics: milliseconds the last Render took, label renderings so far.
+  // Drawing statistics: milliseconds the last drawing took, frames drawn, label
+  // renderings so far.
   double LastRenderMilliseconds() const noexcept;
+  std::uint64_t FramesDrawn() const noexcept;
   std::uint64_t TextRenderCount() const noexcept;
 
  private:

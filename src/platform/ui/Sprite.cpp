@@ -20,17 +20,17 @@ SpriteBounds Sprite::Bounds() const {
 
 namespace {
 
-struct SpriteSpec {
+struct SpriteSource {
   std::string path;
   float pixelsPerUnit = Sprite::kDefaultPixelsPerUnit;
 };
 
 // Only called on checked values.
-SpriteSpec SpecOf(const SceneValue& value) {
+SpriteSource SourceOf(const SceneValue& value) {
   if (value.IsString()) return {value.AsString()};
-  SpriteSpec spec{value.Find("path")->AsString()};
-  if (const auto* ppu = value.Find("pixelsPerUnit")) spec.pixelsPerUnit = static_cast<float>(ppu->AsNumber());
-  return spec;
+  SpriteSource source{value.Find("path")->AsString()};
+  if (const auto* ppu = value.Find("pixelsPerUnit")) source.pixelsPerUnit = static_cast<float>(ppu->AsNumber());
+  return source;
 }
 
 }  // namespace
@@ -58,8 +58,8 @@ void FieldTraits<std::shared_ptr<Sprite>>::Check(const SceneValue& value, FieldC
     check.Fail(std::string("expected ") + Kind() + ", found " + value.KindName());
   }
   try {
-    SpriteSpec spec = SpecOf(value);
-    PictureCache::Global().LoadSprite(check.AssetsRoot(), spec.path, spec.pixelsPerUnit);
+    SpriteSource source = SourceOf(value);
+    PictureCache::Global().LoadSprite(check.AssetsRoot(), source.path, source.pixelsPerUnit);
   } catch (const PictureError& error) {
     check.Fail(error.what());
   }
@@ -72,8 +72,8 @@ void FieldTraits<std::shared_ptr<Sprite>>::Read(const SceneValue& value, std::sh
     return;
   }
   try {
-    SpriteSpec spec = SpecOf(value);
-    out = PictureCache::Global().LoadSprite(resolve.AssetsRoot(), spec.path, spec.pixelsPerUnit);
+    SpriteSource source = SourceOf(value);
+    out = PictureCache::Global().LoadSprite(resolve.AssetsRoot(), source.path, source.pixelsPerUnit);
   } catch (const PictureError& error) {
     resolve.Fail(error.what());
   }

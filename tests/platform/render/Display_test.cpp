@@ -141,6 +141,19 @@ TEST_F(DisplayTest, Headless_TextIsDrawnOncePerChange) {
   EXPECT_GT(shot.CountDifferent(kTitle, kBackground), 500);
 }
 
+TEST_F(DisplayTest, UnchangedFramesAreNotDrawnAgain) {
+  Display display(Engine(), Options(true));
+  Engine().RunFrames(10);
+  EXPECT_EQ(display.FramesDrawn(), 1u);
+  Find("Icon").GetComponent<Image>()->SetColor({1, 1, 1, 0.5f});
+  Engine().RunFrames(10);
+  EXPECT_EQ(display.FramesDrawn(), 2u);
+  Find("Slider").GetComponent<Slider>()->SetValue(1);  // moves the fill and the handle
+  Find("Note").SetActive(false);
+  Engine().RunFrames(10);
+  EXPECT_EQ(display.FramesDrawn(), 3u);
+}
+
 TEST_F(DisplayTest, Headless_TapThroughDisplayClicksButton) {
   Display display(Engine(), Options(true));
   int clicks = 0;

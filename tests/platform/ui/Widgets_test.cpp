@@ -6,7 +6,9 @@
 
 #include "UiFixture.h"
 #include "platform/core/Errors.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/PictureCache.h"
+#include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -102,13 +104,27 @@ TEST_F(WidgetsTest, PictureField_BadValuesFailWithTheReason) {
   }
 }
 
-TEST_F(WidgetsTest, PictureField_GoodValuesCheckAndRead) {
+TEST_F(WidgetsTest, PictureField_GoodValuesDecodeDuringTheCheck) {
   StubCheck check(testsupport::UiAssets());
   auto authored = SceneValue::MakeObject({{"path", Path("images/knob.png")}, {"pixelsPerUnit", SceneValue::Integer(32)}});
   FieldTraits<std::shared_ptr<Sprite>>::Check(Path("images/checker.png"), check);
   FieldTraits<std::shared_ptr<Sprite>>::Check(authored, check);
   FieldTraits<std::shared_ptr<Sprite>>::Check(SceneValue(), check);
   EXPECT_EQ(PictureCache::Global().PictureCount(), 2u);  // decoded by the check already
+}
+
+TEST_F(WidgetsTest, SceneWithUndecodablePicture_FailsNamingFileObjectAndField) {
+  RegisterUiComponents();
+  std::filesystem::create_directories(Assets().Path() / "images");
+  std::filesystem::copy_file(testsupport::UiAssets() / "images/broken.png", Assets().Path() / "images/broken.png");
+  WriteScene("Broken", R"({"objects": [{"id": "icon", "components": [{"type": "Image", "sprite": "images/broken.png"}]}]})");
+  try {
+    Engine().Scenes().OpenNow("Broken");
+    FAIL() << "the scene loaded";
+  } catch (const SceneFormatError& error) {
+    for (const char* part : {"Broken.scene.json", "\"icon\"", "sprite", "broken.png does not decode"})
+      EXPECT_NE(std::string(error.what()).find(part), std::string::npos) << part << " in " << error.what();
+  }
 }
 
 TEST_F(WidgetsTest, DestroyedWidgetsRefuseUse) {
