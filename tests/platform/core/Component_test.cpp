@@ -140,6 +140,27 @@ TEST_F(ComponentTest, MemberCoroutineOutlivesItsDestroyedComponentAndSeesMissing
   EXPECT_TRUE(watch.expired()) << "memory is released once the coroutine ends";
 }
 
+TEST_F(ComponentTest, MemberCoroutineWaitingWhenItsSceneIsReplacedResumesSafely) {
+  auto& registry = platform::ComponentRegistry::Global();
+  registry.Register<Label>("TestLabel");
+  registry.Register<Waiter>("TestWaiter");
+  WriteScene("Window", R"({"objects": [{"id": "w", "components": [{"type": "TestLabel"}, {"type": "TestWaiter"}]}]})");
+  WriteScene("Next", R"({"objects": [{"id": "n"}]})");
+  auto window = Engine().Scenes().OpenNow("Window");
+  platform::Object* root = window.RootObjects().at(0);
+  auto* waiter = root->GetComponent<Waiter>();
+  waiter->label = root->GetComponent<Label>();
+  Outcome outcome;
+  Task<> pending = waiter->WaitThenWrite(outcome);
+  auto next = Engine().Scenes().LoadSceneAsync("Next", platform::LoadSceneMode::Single);
+  ASSERT_TRUE(Engine().RunUntil([&] { return next->IsDone(); }, 1.0));
+  EXPECT_FALSE(window.IsValid());
+  Engine().RunFor(0.5);
+  ASSERT_TRUE(pending.IsDone());
+  EXPECT_TRUE(outcome.resumed);
+  EXPECT_NE(outcome.caught.find("destroyed"), std::string::npos);
+}
+
 TEST_F(ComponentTest, OwnedRoutineStopsWhenItsComponentIsDestroyed) {
   Object& object = Object::Create("ticker", scene_);
   auto& waiter = object.AddComponent<Waiter>();
