@@ -1,0 +1,260 @@
+#include "ads/AdInitializator.h"
+
+#include <string>
+
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
+namespace Quennet::Ads {
+
+platform::Ref<AdInitializator> AdInitializator::_instance;
+
+AdInitializator& AdInitializator::Instance() {
+  if (!_instance.IsAlive()) throw platform::MissingObject("No AdInitializator is alive: the advert facade is missing");
+  return *_instance.TryGet();
+}
+
+void AdInitializator::Awake() {
+  _instance = this;
+  auto* controller = GetComponent<IMediationController>();
+  if (!controller)
+    throw platform::MissingObject("AdInitializator on \"" + GetObject().Name() +
+                                  "\" needs an IMediationController (ISController) on the same object");
+  _adsController = controller;
+  auto handlers = _adsController->InitializationCompleted();
+  handlers.Add(this, &AdInitializator::OnInitializationCompleted);
+  _adsController->SetInitializationCompleted(handlers);
+  GetObject().KeepAcrossScenes();
+}
+
+void AdInitializator::OnDestroy() {
+  if (!_adsController.IsAlive()) return;
+  UnsubscribeInterstitial();
+  UnsubscribeRewarded();
+  auto handlers = _adsController->InitializationCompleted();
+  handlers.Remove(this, &AdInitializator::OnInitializationCompleted);
+  _adsController->SetInitializationCompleted(handlers);
+}
+
+void AdInitializator::DescribeFields(platform::FieldList<AdInitializator>& f) {
+  f.Field("_showBanner", &AdInitializator::_showBanner)
+      .Field("_showInterstitial", &AdInitializator::_showInterstitial)
+      .Field("InitializationCompleted", &AdInitializator::InitializationCompleted)
+      .Field("_bannerProperties", &AdInitializator::_bannerProperties)
+      .Method("InitializeAds", &AdInitializator::InitializeAds)
+      .Method("ShowBanner", &AdInitializator::ShowBanner)
+      .Method("HideBanner", &AdInitializator::HideBanner)
+      .Method("ShowBigBanner", &AdInitializator::ShowBigBanner)
+      .Method("SetDefaultBanner", &AdInitializator::SetDefaultBanner);
+}
+
+// ---- start-up ----------------------------------------------------------------------------
+
+void AdInitializator::InitializeAds() {
+  _adsController->Initialize(_bannerProperties);
+  InitializeBanner();
+  InitializeInterstitial();
+  InitializeRewarded();
+  _initialized = true;
+}
+
+void AdInitializator::InitializeBanner() {
+  if (_showBanner)
+    _adsController->ShowBanner();
+  else
+    _adsController->HideBanner();
+}
+
+void AdInitializator::InitializeInterstitial() { SubscribeInterstitial(); }
+
+void AdInitializator::InitializeRewarded() { SubscribeRewarded(); }
+
+void AdInitializator::SubscribeInterstitial() {
+  auto opened = _adsController->InterstitialOpened();
+  opened.Add(this, &AdInitializator::OnInterstitialOpening);
+  _adsController->SetInterstitialOpened(opened);
+  auto failed = _adsController->InterstitialShowFailed();
+  failed.Add(this, &AdInitializator::OnInterstitialShowFailed);
+  _adsController->SetInterstitialShowFailed(failed);
+  auto closed = _adsController->InterstitialClosed();
+  closed.Add(this, &AdInitializator::OnInterstitialClosed);
+  _adsController->SetInterstitialClosed(closed);
+}
+
+void AdInitializator::SubscribeRewarded() {
+  auto shown = _adsController->RewardedShown();
+  shown.Add(this, &AdInitializator::OnRewardedVideoShown);
+  _adsController->SetRewardedShown(shown);
+  auto failed = _adsController->RewardedShowFailed();
+  failed.Add(this, &AdInitializator::OnRewardedVideoShowFailed);
+  _adsController->SetRewardedShowFailed(failed);
+  auto completed = _adsController->RewardedCompleted();
+  completed.Add(this, &AdInitializator::OnRewardedVideoCompleted);
+  _adsController->SetRewardedCompleted(completed);
+  auto closed = _adsController->RewardedClosed();
+  closed.Add(this, &AdInitializator::OnRewardedVideoClosed);
+  _adsController->SetRewardedClosed(closed);
+}
+
+void AdInitializator::UnsubscribeInterstitial() {
+  auto opened = _adsController->InterstitialOpened();
+  opened.Remove(this, &AdInitializator::OnInterstitialOpening);
+  _adsController->SetInterstitialOpened(opened);
+  auto failed = _adsController->InterstitialShowFailed();
+  failed.Remove(this, &AdInitializator::OnInterstitialShowFailed);
+  _adsController->SetInterstitialShowFailed(failed);
+  auto closed = _adsController->InterstitialClosed();
+  closed.Remove(this, &AdInitializator::OnInterstitialClosed);
+  _adsController->SetInterstitialClosed(closed);
+}
+
+void AdInitializator::UnsubscribeRewarded() {
+  auto shown = _adsController->RewardedShown();
+  shown.Remove(this, &AdInitializator::OnRewardedVideoShown);
+  _adsController->SetRewardedShown(shown);
+  auto failed = _adsController->RewardedShowFailed();
+  failed.Remove(this, &AdInitializator::OnRewardedVideoShowFailed);
+  _adsController->SetRewardedShowFailed(failed);
+  auto completed = _adsController->RewardedCompleted();
+  completed.Remove(this, &AdInitializator::OnRewardedVideoCompleted);
+  _adsController->SetRewardedCompleted(completed);
+  auto closed = _adsController->RewardedClosed();
+  closed.Remove(this, &AdInitializator::OnRewardedVideoClosed);
+  _adsController->SetRewardedClosed(closed);
+}
+
+void AdInitializator::OnInitializationCompleted() { InitializationCompleted.Invoke(); }
+
+// ---- banners -----------------------------------------------------------------------------
+
+void AdInitializator::ShowBanner() {
+  if (_showBanner) _adsController->ShowBanner();
+}
+
+void AdInitializator::HideBanner() { _adsController->HideBanner(); }
+
+void AdInitializator::ShowBigBanner() {
+  if (_initialized)
+    _adsController->ChangeBannerAppearance(BannerProperties(BannerSize::MediumRectangle, BannerPosition::TopRight));
+}
+
+void AdInitializator::SetDefaultBanner() {
+  if (_initialized) _adsController->ChangeBannerAppearance(_bannerProperties);
+}
+
+// ---- interstitials -----------------------------------------------------------------------
+
+platform::Task<bool> AdInitializator::ShowInterstitialAsync() {
+  _adsController->LoadInterstitial();
+  if (_interstitialResult) {
+    // One is on screen already: wait for its end with the earlier request.
+    auto pending = *_interstitialResult;
+    co_return co_await pending.GetTask();
+  }
+  platform::CompletionSource<bool> source;
+  _interstitialResult = source;
+  if (_adsController->IsReadyInterstitial()) {
+    platform::log::Info("SHOWING INTERSTITIAL");
+    _adsController->ShowInterstitial();
+  } else {
+    platform::log::Info("FAILED TO SHOW INTERSTITIAL");
+    _interstitialResult.reset();
+    source.SetResult(false);
+  }
+  co_return co_await source.GetTask();
+}
+
+bool AdInitializator::TryShowInterstitial(std::function<void()> callback) {
+  _interstitialCallback = callback;
+  _adsController->LoadInterstitial();
+  if (_adsController->IsReadyInterstitial() && _showInterstitial) {
+    _adsController->HideBanner();
+    _adsController->ShowInterstitial();
+    return true;
+  }
+  if (callback) callback();
+  return false;
+}
+
+void AdInitializator::OnInterstitialOpening() { _adsController->HideBanner(); }
+
+void AdInitializator::OnInterstitialShowFailed() { EndInterstitial(false); }
+
+void AdInitializator::OnInterstitialClosed() { EndInterstitial(true); }
+
+void AdInitializator::EndInterstitial(bool shown) {
+  if (_interstitialCallback) _interstitialCallback();
+  if (InterstitialEnded.HasListeners()) InterstitialEnded.Invoke();
+  if (_showBanner) _adsController->ShowBanner();
+  if (_interstitialResult) {
+    // Cleared before the answer: the awaiting code may ask for the next advert at once.
+    auto source = std::move(*_interstitialResult);
+    _interstitialResult.reset();
+    source.TrySetResult(shown);
+  }
+}
+
+// ---- rewarded videos ---------------------------------------------------------------------
+
+platform::Task<bool> AdInitializator::ShowRewardedAsync() {
+  if (_rewardedResult) {
+    // A rewarded video is on screen already: the later request shares its answer.
+    auto pending = *_rewardedResult;
+    co_return co_await pending.GetTask();
+  }
+  platform::CompletionSource<bool> source;
+  _rewardedResult = source;
+  if (_adsController->IsReadyRewarded()) {
+    _activatedRewardedWithCallback = false;
+    _adsController->ShowRewarded();
+  } else {
+    _rewardedResult.reset();
+    source.SetResult(false);
+  }
+  co_return co_await source.GetTask();
+}
+
+void AdInitializator::ShowRewarded(std::function<void(bool)> callback) {
+  if (_adsController->IsReadyRewarded()) {
+    _rewardedCallback = std::move(callback);
+    _activatedRewardedWithCallback = true;
+    _adsController->ShowRewarded();
+  } else if (callback) {
+    callback(false);
+  }
+}
+
+void AdInitializator::OnRewardedVideoShown() { _adsController->HideBanner(); }
+
+void AdInitializator::OnRewardedVideoShowFailed() {
+  _activatedRewardedWithCallback = false;
+  _rewardedCallback = nullptr;
+  if (_rewardedResult) {
+    auto source = std::move(*_rewardedResult);
+    _rewardedResult.reset();
+    source.TrySetResult(false);
+  }
+}
+
+void AdInitializator::OnRewardedVideoCompleted() {
+  if (_activatedRewardedWithCallback) {
+    _activatedRewardedWithCallback = false;
+    if (_rewardedCallback) _rewardedCallback(true);
+  }
+  _adsController->RestartInterstitialInterval();
+}
+
+void AdInitializator::OnRewardedVideoClosed() {
+  _rewardedCallback = nullptr;
+  _activatedRewardedWithCallback = false;
+  _adsController->RestartInterstitialInterval();
+  _adsController->ShowBanner();
+  if (_rewardedResult) {
+    auto source = std::move(*_rewardedResult);
+    _rewardedResult.reset();
+    source.TrySetResult(true);
+  }
+}
+
+}  // namespace Quennet::Ads

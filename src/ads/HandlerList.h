@@ -1,0 +1,61 @@
+#pragma once
+// HandlerList: a copyable list of handlers without arguments, the value type of the
+// mediation controller's callback properties. Adding or removing a handler makes a changed
+// list that the owner stores back. Handlers added as (object, member function) are removed
+// by the same pair; a removal takes out the most recently added match and ignores a pair
+// that was never added. Invoke calls the handlers in the order added, over the list as it
+// was when the call began; an error from a handler goes to the caller.
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quennet::Ads {
+
+class HandlerList {
+ public:
+  template <class C>
+  void Add(C* target, void (C::*method)()) {
+    entries_.push_back({Key(target, method), [target, method] { (target->*method)(); }});
+  }
+  template <class C>
+  void Remove(C* target, void (C::*method)()) {
+    const std::string key = Key(target, method);
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      if (it->key == key) {
+        entries_.erase(std::next(it).base());
+        return;
+      }
+  }
+  // A handler that cannot be removed by key.
+  void Add(std::function<void()> handler) { entries_.push_back({{}, std::move(handler)}); }
+
+  bool IsEmpty() const noexcept { return entries_.empty(); }
+  std::size_t Count() const noexcept { return entries_.size(); }
+
+  void Invoke() const {
+    const auto snapshot = entries_;
+    for (const auto& entry : snapshot) entry.call();
+  }
+
+ private:
+  struct Entry {
+    std::string key;  // object address and member pointer bytes; empty for plain handlers
+    std::function<void()> call;
+  };
+
+  template <class C, class M>
+  static std::string Key(C* target, M method) {
+    std::string key(sizeof(const void*) + sizeof(method), '\0');
+    const void* address = target;
+    std::memcpy(key.data(), &address, sizeof(address));
+    std::memcpy(key.data() + sizeof(address), &method, sizeof(method));
+    return key;
+  }
+
+  std::vector<Entry> entries_;
+};
+
+}  // namespace Quennet::Ads
