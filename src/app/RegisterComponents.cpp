@@ -1,10 +1,14 @@
 #include "app/RegisterComponents.h"
 
+#include "ads/AdInitializator.h"
+#include "ads/ISController.h"
 #include "content/OpenFileExample.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "shell/CooldownButton.h"
+#include "shell/Entry.h"
 #include "shell/LoadingScreen.h"
+#include "shell/SwitchSceneButton.h"
 
 void RegisterComponents() {
   platform::RegisterUiComponents();
@@ -13,4 +17,8 @@ void RegisterComponents() {
   registry.Register<OpenFileExample>("OpenFileExample");
   registry.Register<CooldownButton>("CooldownButton");
   registry.Register<Loading::LoadingScreen>("LoadingScreen");
+  registry.Register<Entry>("Entry");
+  registry.Register<SwitchSceneButton>("SwitchSceneButton").companions = {"CooldownButton"};
+  registry.Register<Quennet::Ads::ISController>("ISController");
+  registry.Register<Quennet::Ads::AdInitializator>("AdInitializator").companions = {"ISController"};
 }

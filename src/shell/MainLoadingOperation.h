@@ -1,0 +1,25 @@
+#pragma once
+// The start-up operation: loads the skins catalogue in the background while the adverts
+// are initialised and a configured number of seconds is counted off, then lets the
+// catalogue activate.
+#include <functional>
+#include <string>
+
+#include "shell/ILoadingOperation.h"
+
+namespace Loading {
+
+class MainLoadingOperation : public ILoadingOperation {
+ public:
+  explicit MainLoadingOperation(float secondsToLoad) : _secondsToLoad(secondsToLoad) {}
+
+  std::string Description() const override { return "Loading..."; }
+  // Fails when the catalogue scene cannot be loaded or the advert facade is missing.
+  platform::Task<> Load(std::function<void(float)> onProgress) override;
+
+ private:
+  float _secondsToLoad;
+  std::function<void(float)> _onProgress;
+};
+
+}  // namespace Loading
