@@ -11,8 +11,9 @@ namespace Quennet::Ads {
 platform::Ref<AdInitializator> AdInitializator::_instance;
 
 AdInitializator& AdInitializator::Instance() {
-  if (!_instance.IsAlive()) throw platform::MissingObject("No AdInitializator is alive: the advert facade is missing");
-  return *_instance.TryGet();
+  AdInitializator* instance = _instance.TryGet();
+  if (!instance) throw platform::MissingObject("No AdInitializator is alive: the advert facade is missing");
+  return *instance;
 }
 
 void AdInitializator::Awake() {

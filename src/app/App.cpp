@@ -3,8 +3,10 @@
 #include <memory>
 #include <ostream>
 
+#include "app/AdScriptCommands.h"
 #include "app/RegisterComponents.h"
 #include "app/ScriptDriver.h"
+#include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,7 +16,7 @@
 
 void AddAppScriptCommands(ScriptDriver& driver) {
   // Commands of other parts, one line each: AddXxxScriptCommands(driver);
-  (void)driver;
+  AddAdScriptCommands(driver);
 }
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
@@ -65,6 +67,19 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     return 1;
   }
   if (realClock) realClock->SetIdleWaiter([&display](double seconds) { display->WaitForEvents(seconds); });
+
+  // The simulated ad network: its settings and seed, and headless adverts close themselves.
+  auto& sdk = platform::adsdk::MediationSdk::Current();
+  if (options.ads) {
+    try {
+      sdk.LoadSettingsFile(*options.ads);
+    } catch (const platform::adsdk::SettingsError& error) {
+      errors << "modshelf: " << error.what() << "\n";
+      return 1;
+    }
+  }
+  if (options.seed) sdk.SetSeed(static_cast<std::uint32_t>(*options.seed));
+  sdk.SetAutoClose(display->IsHeadless());
 
   platform::log::Info("modshelf " + std::string(display->IsHeadless() ? "headless" : "in a window") + ", assets " +
                       options.assets.string());

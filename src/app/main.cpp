@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   cli.add_option("--pictures", pictures, "the pictures folder for saved skins (default the XDG pictures folder)");
   cli.add_option("--lang", options.language, "the language code, e.g. en or de (default the system locale)");
   cli.add_option("--ads", ads, "the simulated ad network's settings (a JSON file)")->check(CLI::ExistingFile);
-  CLI::Option* seedOption = cli.add_option("--seed", seed, "the random seed of the simulated ad network");
+  CLI::Option* seedOption = cli.add_option("--seed", seed, "the random seed of the simulated ad network")
+                                ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295u}));
   cli.add_option("--opener", options.opener, "the program that opens files and URLs (default xdg-open)");
   cli.add_flag("--headless", options.headless, "draw off screen, without a window");
   cli.add_option("--script", script, "run this test script, then exit with its result")->check(CLI::ExistingFile);
