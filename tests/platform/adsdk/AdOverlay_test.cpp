@@ -183,6 +183,23 @@ TEST_F(AdScreenshotTest, BannerAndFullScreenAdvert_OverAScene) {
 
   Engine().RunFor(sdk_.Settings().rewardedSeconds);
   display.Screenshot(ShotFolder() / "rewarded-close.png");
+  EXPECT_TRUE(sdk_.Overlay().IsCloseButtonShown());
+
+  sdk_.CloseAdvert();
+  sdk_.LoadBanner(AdSize::Smart, AdPosition::Bottom);
+  ShowReady(AdUnit::Interstitial);
+  Engine().RunFor(1);
+  const auto interstitialFile = ShotFolder() / "interstitial.png";
+  display.Screenshot(interstitialFile);
+  auto interstitial = render::DecodePictureFile(interstitialFile);
+  EXPECT_TRUE(Near(At(*interstitial, {500, 300}), {0, 133, 148}));  // the interstitial card
+  sdk_.CloseAdvert();
+  Engine().RunFrame();
+  const auto smartFile = ShotFolder() / "smart-banner.png";
+  display.Screenshot(smartFile);
+  auto smart = render::DecodePictureFile(smartFile);
+  EXPECT_TRUE(Near(At(*smart, {20, 20}), {250, 194, 46}));  // across the whole bottom edge
+  EXPECT_TRUE(Near(At(*smart, {1900, 20}), {250, 194, 46}));
 }
 
 }  // namespace
