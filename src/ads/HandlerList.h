@@ -6,11 +6,12 @@
 // that was never added. Invoke calls the handlers in the order added, over the list as it
 // was when the call began; an error from a handler goes to the caller.
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/core/ListenerKey.h"
 
 namespace Quennet::Ads {
 
@@ -18,11 +19,11 @@ class HandlerList {
  public:
   template <class C>
   void Add(C* target, void (C::*method)()) {
-    entries_.push_back({Key(target, method), [target, method] { (target->*method)(); }});
+    entries_.push_back({platform::ListenerKey(target, method), [target, method] { (target->*method)(); }});
   }
   template <class C>
   void Remove(C* target, void (C::*method)()) {
-    const std::string key = Key(target, method);
+    const std::string key = platform::ListenerKey(target, method);
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
       if (it->key == key) {
         entries_.erase(std::next(it).base());
@@ -46,14 +47,6 @@ class HandlerList {
     std::function<void()> call;
   };
 
-  template <class C, class M>
-  static std::string Key(C* target, M method) {
-    std::string key(sizeof(const void*) + sizeof(method), '\0');
-    const void* address = target;
-    std::memcpy(key.data(), &address, sizeof(address));
-    std::memcpy(key.data() + sizeof(address), &method, sizeof(method));
-    return key;
-  }
 
   std::vector<Entry> entries_;
 };

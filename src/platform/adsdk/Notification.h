@@ -9,18 +9,14 @@
 // skips handlers removed meanwhile. A handler that throws is logged as an unhandled error
 // and the others still run.
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <memory>
-#include <string>
 #include <utility>
-#include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/core/Event.h"
 
 namespace platform::adsdk {
 
-using SubscriptionId = std::uint64_t;
+using SubscriptionId = ListenerId;
 
 template <class... Args>
 class Notification {
@@ -31,71 +27,24 @@ class Notification {
 
   template <class C, class M>
   void Subscribe(C* target, M method) {
-    Add(Key(target, method), [target, method](const Args&... args) { (target->*method)(args...); });
+    handlers_.AddListener(target, method);
   }
   template <class C, class M>
   void Unsubscribe(C* target, M method) {
-    const std::string key = Key(target, method);
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
-      if ((*it)->key == key) {
-        (*it)->removed = true;
-        handlers_.erase(std::next(it).base());
-        return;
-      }
+    handlers_.RemoveLastListener(target, method);
   }
   // Any callable; unsubscribe it with the returned id.
-  SubscriptionId Subscribe(std::function<void(const Args&...)> handler) { return Add({}, std::move(handler)); }
-  void Unsubscribe(SubscriptionId id) {
-    std::erase_if(handlers_, [id](const std::shared_ptr<Entry>& entry) {
-      if (entry->id != id) return false;
-      entry->removed = true;
-      return true;
-    });
-  }
+  SubscriptionId Subscribe(std::function<void(const Args&...)> handler) { return handlers_.AddListener(std::move(handler)); }
+  void Unsubscribe(SubscriptionId id) { handlers_.RemoveListener(id); }
 
-  std::size_t HandlerCount() const noexcept { return handlers_.size(); }
+  std::size_t HandlerCount() const noexcept { return handlers_.ListenerCount(); }
 
   // Calls every handler now, in subscription order. The SDK's step delivers through this;
   // tests call it directly to fire a notification without any timing.
-  void Raise(const Args&... args) const {
-    auto snapshot = handlers_;
-    for (const auto& entry : snapshot) {
-      if (entry->removed) continue;
-      try {
-        entry->call(args...);
-      } catch (...) {
-        log::UnhandledCurrent();
-      }
-    }
-  }
+  void Raise(const Args&... args) const { handlers_.Invoke(args...); }
 
  private:
-  struct Entry {
-    SubscriptionId id = 0;
-    std::string key;  // object address and member pointer bytes; empty for plain callables
-    std::function<void(const Args&...)> call;
-    bool removed = false;
-  };
-
-  template <class C, class M>
-  static std::string Key(C* target, M method) {
-    std::string key(sizeof(const void*) + sizeof(method), '\0');
-    const void* address = target;
-    std::memcpy(key.data(), &address, sizeof(address));
-    std::memcpy(key.data() + sizeof(address), &method, sizeof(method));
-    return key;
-  }
-  SubscriptionId Add(std::string key, std::function<void(const Args&...)> call) {
-    auto entry = std::make_shared<Entry>();
-    entry->id = ++nextId_;
-    entry->key = std::move(key);
-    entry->call = std::move(call);
-    handlers_.push_back(std::move(entry));
-    return nextId_;
-  }
-
-  std::vector<std::shared_ptr<Entry>> handlers_;
-  SubscriptionId nextId_ = 0;
+  Event<const Args&...> handlers_;
 };
 
 }  // namespace platform::adsdk

@@ -4,13 +4,13 @@
 // add or remove listeners while the event is being invoked: the invocation works on a
 // snapshot and skips listeners removed meanwhile.
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/ListenerKey.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -29,11 +29,22 @@ class Event {
   // Adds a listener bound to `target` and `method`; remove it with the same pair.
   template <class C, class M>
   void AddListener(C* target, M method) {
-    Add(Key(target, method), [target, method](Args... args) { (target->*method)(args...); });
+    Add(ListenerKey(target, method), [target, method](Args... args) { (target->*method)(args...); });
   }
   template <class C, class M>
   void RemoveListener(C* target, M method) {
-    RemoveKey(Key(target, method));
+    RemoveKey(ListenerKey(target, method));
+  }
+  // Removes only the most recently added listener of this pair, as a delegate would.
+  template <class C, class M>
+  void RemoveLastListener(C* target, M method) {
+    const std::string key = ListenerKey(target, method);
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+      if ((*it)->key == key) {
+        (*it)->removed = true;
+        listeners_.erase(std::next(it).base());
+        return;
+      }
   }
   // Adds any callable; remove it with the returned id.
   ListenerId AddListener(std::function<void(Args...)> listener) { return Add({}, std::move(listener)); }
@@ -72,14 +83,6 @@ class Event {
     bool removed = false;
   };
 
-  template <class C, class M>
-  static std::string Key(C* target, M method) {
-    std::string key(sizeof(target) + sizeof(method), '\0');
-    const void* address = target;
-    std::memcpy(key.data(), &address, sizeof(address));
-    std::memcpy(key.data() + sizeof(address), &method, sizeof(method));
-    return key;
-  }
   ListenerId Add(std::string key, std::function<void(Args...)> call) {
     auto entry = std::make_shared<Entry>();
     entry->id = ++nextId_;
