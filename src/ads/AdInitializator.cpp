@@ -23,9 +23,8 @@ void AdInitializator::Awake() {
     throw platform::MissingObject("AdInitializator on \"" + GetObject().Name() +
                                   "\" needs an IMediationController (ISController) on the same object");
   _adsController = controller;
-  auto handlers = _adsController->InitializationCompleted();
-  handlers.Add(this, &AdInitializator::OnInitializationCompleted);
-  _adsController->SetInitializationCompleted(handlers);
+  AddHandler(&IMediationController::InitializationCompleted, &IMediationController::SetInitializationCompleted,
+             &AdInitializator::OnInitializationCompleted);
   GetObject().KeepAcrossScenes();
 }
 
@@ -33,9 +32,8 @@ void AdInitializator::OnDestroy() {
   if (!_adsController.IsAlive()) return;
   UnsubscribeInterstitial();
   UnsubscribeRewarded();
-  auto handlers = _adsController->InitializationCompleted();
-  handlers.Remove(this, &AdInitializator::OnInitializationCompleted);
-  _adsController->SetInitializationCompleted(handlers);
+  RemoveHandler(&IMediationController::InitializationCompleted, &IMediationController::SetInitializationCompleted,
+                &AdInitializator::OnInitializationCompleted);
 }
 
 void AdInitializator::DescribeFields(platform::FieldList<AdInitializator>& f) {
@@ -72,57 +70,57 @@ void AdInitializator::InitializeInterstitial() { SubscribeInterstitial(); }
 void AdInitializator::InitializeRewarded() { SubscribeRewarded(); }
 
 void AdInitializator::SubscribeInterstitial() {
-  auto opened = _adsController->InterstitialOpened();
-  opened.Add(this, &AdInitializator::OnInterstitialOpening);
-  _adsController->SetInterstitialOpened(opened);
-  auto failed = _adsController->InterstitialShowFailed();
-  failed.Add(this, &AdInitializator::OnInterstitialShowFailed);
-  _adsController->SetInterstitialShowFailed(failed);
-  auto closed = _adsController->InterstitialClosed();
-  closed.Add(this, &AdInitializator::OnInterstitialClosed);
-  _adsController->SetInterstitialClosed(closed);
+  AddHandler(&IMediationController::InterstitialOpened, &IMediationController::SetInterstitialOpened,
+             &AdInitializator::OnInterstitialOpening);
+  AddHandler(&IMediationController::InterstitialShowFailed, &IMediationController::SetInterstitialShowFailed,
+             &AdInitializator::OnInterstitialShowFailed);
+  AddHandler(&IMediationController::InterstitialClosed, &IMediationController::SetInterstitialClosed,
+             &AdInitializator::OnInterstitialClosed);
 }
 
 void AdInitializator::SubscribeRewarded() {
-  auto shown = _adsController->RewardedShown();
-  shown.Add(this, &AdInitializator::OnRewardedVideoShown);
-  _adsController->SetRewardedShown(shown);
-  auto failed = _adsController->RewardedShowFailed();
-  failed.Add(this, &AdInitializator::OnRewardedVideoShowFailed);
-  _adsController->SetRewardedShowFailed(failed);
-  auto completed = _adsController->RewardedCompleted();
-  completed.Add(this, &AdInitializator::OnRewardedVideoCompleted);
-  _adsController->SetRewardedCompleted(completed);
-  auto closed = _adsController->RewardedClosed();
-  closed.Add(this, &AdInitializator::OnRewardedVideoClosed);
-  _adsController->SetRewardedClosed(closed);
+  AddHandler(&IMediationController::RewardedShown, &IMediationController::SetRewardedShown,
+             &AdInitializator::OnRewardedVideoShown);
+  AddHandler(&IMediationController::RewardedShowFailed, &IMediationController::SetRewardedShowFailed,
+             &AdInitializator::OnRewardedVideoShowFailed);
+  AddHandler(&IMediationController::RewardedCompleted, &IMediationController::SetRewardedCompleted,
+             &AdInitializator::OnRewardedVideoCompleted);
+  AddHandler(&IMediationController::RewardedClosed, &IMediationController::SetRewardedClosed,
+             &AdInitializator::OnRewardedVideoClosed);
 }
 
 void AdInitializator::UnsubscribeInterstitial() {
-  auto opened = _adsController->InterstitialOpened();
-  opened.Remove(this, &AdInitializator::OnInterstitialOpening);
-  _adsController->SetInterstitialOpened(opened);
-  auto failed = _adsController->InterstitialShowFailed();
-  failed.Remove(this, &AdInitializator::OnInterstitialShowFailed);
-  _adsController->SetInterstitialShowFailed(failed);
-  auto closed = _adsController->InterstitialClosed();
-  closed.Remove(this, &AdInitializator::OnInterstitialClosed);
-  _adsController->SetInterstitialClosed(closed);
+  RemoveHandler(&IMediationController::InterstitialOpened, &IMediationController::SetInterstitialOpened,
+                &AdInitializator::OnInterstitialOpening);
+  RemoveHandler(&IMediationController::InterstitialShowFailed, &IMediationController::SetInterstitialShowFailed,
+                &AdInitializator::OnInterstitialShowFailed);
+  RemoveHandler(&IMediationController::InterstitialClosed, &IMediationController::SetInterstitialClosed,
+                &AdInitializator::OnInterstitialClosed);
 }
 
 void AdInitializator::UnsubscribeRewarded() {
-  auto shown = _adsController->RewardedShown();
-  shown.Remove(this, &AdInitializator::OnRewardedVideoShown);
-  _adsController->SetRewardedShown(shown);
-  auto failed = _adsController->RewardedShowFailed();
-  failed.Remove(this, &AdInitializator::OnRewardedVideoShowFailed);
-  _adsController->SetRewardedShowFailed(failed);
-  auto completed = _adsController->RewardedCompleted();
-  completed.Remove(this, &AdInitializator::OnRewardedVideoCompleted);
-  _adsController->SetRewardedCompleted(completed);
-  auto closed = _adsController->RewardedClosed();
-  closed.Remove(this, &AdInitializator::OnRewardedVideoClosed);
-  _adsController->SetRewardedClosed(closed);
+  RemoveHandler(&IMediationController::RewardedShown, &IMediationController::SetRewardedShown,
+                &AdInitializator::OnRewardedVideoShown);
+  RemoveHandler(&IMediationController::RewardedShowFailed, &IMediationController::SetRewardedShowFailed,
+                &AdInitializator::OnRewardedVideoShowFailed);
+  RemoveHandler(&IMediationController::RewardedCompleted, &IMediationController::SetRewardedCompleted,
+                &AdInitializator::OnRewardedVideoCompleted);
+  RemoveHandler(&IMediationController::RewardedClosed, &IMediationController::SetRewardedClosed,
+                &AdInitializator::OnRewardedVideoClosed);
+}
+
+void AdInitializator::AddHandler(ReadList read, WriteList write, void (AdInitializator::*handler)()) {
+  auto controller = _adsController.Get();
+  HandlerList handlers = (controller.get()->*read)();
+  handlers.Add(this, handler);
+  (controller.get()->*write)(std::move(handlers));
+}
+
+void AdInitializator::RemoveHandler(ReadList read, WriteList write, void (AdInitializator::*handler)()) {
+  auto controller = _adsController.Get();
+  HandlerList handlers = (controller.get()->*read)();
+  handlers.Remove(this, handler);
+  (controller.get()->*write)(std::move(handlers));
 }
 
 void AdInitializator::OnInitializationCompleted() { InitializationCompleted.Invoke(); }

@@ -86,6 +86,11 @@ class AdInitializator : public platform::Component {
   void SubscribeRewarded();
   void UnsubscribeInterstitial();
   void UnsubscribeRewarded();
+  // Adds or removes `handler` on one of the controller's lists: read, change, store back.
+  using ReadList = HandlerList (IMediationController::*)() const;
+  using WriteList = void (IMediationController::*)(HandlerList);
+  void AddHandler(ReadList read, WriteList write, void (AdInitializator::*handler)());
+  void RemoveHandler(ReadList read, WriteList write, void (AdInitializator::*handler)());
   // The four steps that end an interstitial, answering the pending request with `shown`.
   void EndInterstitial(bool shown);
 
