@@ -9,6 +9,7 @@
 #include "shell/Entry.h"
 #include "shell/LoadingScreen.h"
 #include "shell/SwitchSceneButton.h"
+#include "skins/RegisterSkinsComponents.h"
 
 void RegisterComponents() {
   platform::RegisterUiComponents();
@@ -21,4 +22,5 @@ void RegisterComponents() {
   registry.Register<SwitchSceneButton>("SwitchSceneButton").companions = {"CooldownButton"};
   registry.Register<Quennet::Ads::ISController>("ISController");
   registry.Register<Quennet::Ads::AdInitializator>("AdInitializator").companions = {"ISController"};
+  RegisterSkinsComponents();
 }

@@ -1,6 +1,7 @@
 #include "platform/services/Gallery.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "platform/async/Forget.h"
 #include "platform/core/Log.h"
@@ -31,10 +32,14 @@ std::string Gallery::PicturePath(const std::string& album, const std::string& fi
   return Resolve(album, fileName).string();
 }
 
-Task<> Gallery::SaveImageToGalleryAsync(std::vector<std::uint8_t> bytes, const std::string& album,
-                                        const std::string& fileName) {
+// The names are taken by value: the coroutine may outlive the caller's strings.
+Task<> Gallery::SaveImageToGalleryAsync(std::vector<std::uint8_t> bytes, std::string album, std::string fileName) {
   fs::path target = Resolve(album, fileName);
-  fs::create_directories(target.parent_path());
+  std::error_code error;
+  fs::create_directories(target.parent_path(), error);
+  if (error)
+    throw std::system_error(error, "cannot save " + target.string() + ": cannot create the album folder " +
+                                       target.parent_path().string());
   co_await File::WriteAllBytesAsync(target, std::move(bytes));
 }
 

@@ -27,9 +27,12 @@ class Gallery {
   // a failed write is logged with the file's path. The desktop always grants permission.
   static GalleryPermission SaveImageToGallery(std::vector<std::uint8_t> bytes, const std::string& album,
                                               const std::string& fileName);
-  // The same save as a task that completes on the main thread once the file is written.
-  static Task<> SaveImageToGalleryAsync(std::vector<std::uint8_t> bytes, const std::string& album,
-                                        const std::string& fileName);
+  // The same save as a task that completes on the main thread once the file is really
+  // written, and fails (std::system_error naming the file or the album folder) when it
+  // cannot be; nothing is logged here, and a failed write leaves no partial file. The names
+  // are checked before anything is written (GalleryNameError). No permission answer: the
+  // caller learns the outcome from the task.
+  static Task<> SaveImageToGalleryAsync(std::vector<std::uint8_t> bytes, std::string album, std::string fileName);
 
   // Where a picture with these names is stored; throws GalleryNameError as above.
   static std::string PicturePath(const std::string& album, const std::string& fileName);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <system_error>
 #include <iterator>
 
 #include "platform/core/Log.h"
@@ -84,6 +86,47 @@ TEST_F(GalleryTest, AsyncSave_CompletesOnceTheFileIsWritten) {
   ASSERT_TRUE(task.IsDone());
   task.Result();
   EXPECT_EQ(ReadText(pictures_.Path() / "Album" / "x.png"), "\x07\x08\x09");
+}
+
+}  // namespace
+
+namespace {
+
+// The task form must not report success for a picture that was not written: the prompt
+// that saves a skin answers yes only on a completed save.
+TEST_F(GalleryTest, AsyncSave_ThatCannotWrite_FailsNamingTheFileAndLeavesNothing) {
+  struct Case {
+    std::string what;
+    std::function<void(const fs::path& pictures)> block;
+    std::string named;  // relative to the pictures folder
+  };
+  const Case cases[] = {
+      {"the album is a plain file", [](const fs::path& p) { std::ofstream(p / "Album") << "x"; }, "Album/x.png"},
+      {"the picture's name is a folder", [](const fs::path& p) { fs::create_directories(p / "Album" / "x.png" / "in"); },
+       "Album/x.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(pictures_.Path() / "Album");
+    c.block(pictures_.Path());
+    auto task = Gallery::SaveImageToGalleryAsync({7, 8, 9}, "Album", "skins/x.png");
+    Engine().RunFrame();
+    ASSERT_TRUE(task.IsDone());
+    try {
+      task.Result();
+      ADD_FAILURE() << "the save reported success";
+    } catch (const std::system_error& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr((pictures_.Path() / c.named).string()));
+    }
+    EXPECT_FALSE(fs::is_regular_file(pictures_.Path() / c.named));
+  }
+}
+
+TEST_F(GalleryTest, AsyncSave_OfAnUnsavableName_FailsBeforeWriting) {
+  auto task = Gallery::SaveImageToGalleryAsync({1}, "Album", "skins/..");
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_THROW(task.Result(), GalleryNameError);
+  EXPECT_FALSE(fs::exists(pictures_.Path() / "Album"));
 }
 
 }  // namespace

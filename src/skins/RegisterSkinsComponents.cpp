@@ -1,0 +1,11 @@
+#include "skins/RegisterSkinsComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "skins/Skin.h"
+#include "skins/SkinLoadWindow.h"
+
+void RegisterSkinsComponents() {
+  auto& registry = platform::ComponentRegistry::Global();
+  registry.Register<Skin>("Skin");
+  registry.Register<SkinLoadWindow>("SkinLoadWindow");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the skins' component types (Skin, SkinLoadWindow) for scene files.
+void RegisterSkinsComponents();

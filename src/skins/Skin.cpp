@@ -1,0 +1,70 @@
+#include "skins/Skin.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/async/Delay.h"
+#include "platform/async/Forget.h"
+#include "platform/core/Log.h"
+#include "shell/Constants.h"
+#include "shell/SceneUtils.h"
+#include "skins/SkinLoadWindow.h"
+
+void Skin::Start() {
+  if (!_skinIcon || !_button || !_skinDownloadedText)
+    throw std::runtime_error("Skin on \"" + GetObject().Path() +
+                             "\" needs its _skinIcon, _button and _skinDownloadedText widgets");
+  _skinIcon->SetSprite(_skinData->DisplayedIcon());
+  _skinDownloadedText->GetObject().SetActive(false);
+  _button->onClick().AddListener(this, &Skin::ActivateSkinPrompt);
+}
+
+void Skin::OnDestroy() {
+  if (auto* button = _button.TryGet()) button->onClick().RemoveListener(this, &Skin::ActivateSkinPrompt);
+}
+
+void Skin::ActivateSkinPrompt() { platform::Forget(ShowPrompt()); }
+
+platform::Task<> Skin::ShowPrompt() {
+  // Taken now: the record must be the one of this tap, whatever happens to the entry.
+  std::shared_ptr<const SkinData> record = _skinData;
+  const std::string promptScene = Loading::ToString(Loading::Constants::Scenes::SkinLoad);
+  SceneHandle scene = co_await SceneUtils::LoadScene(promptScene, SceneLoadMode::Additive);
+
+  // A prompt that fails must not stay over the catalogue: the scene goes on this path too.
+  std::exception_ptr failure;
+  try {
+    if (auto* window = SceneUtils::FindComponentIn<SkinLoadWindow>(scene)) {
+      const bool saved = co_await window->ProcessPrompt(record);
+      if (saved) {
+        platform::Ref<platform::Object> label(_skinDownloadedText->GetObject());
+        label->SetActive(true);
+        StartRoutine(HideAfterTime(label, kLabelSeconds));
+      }
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  try {
+    co_await SceneUtils::UnloadScene(promptScene);
+  } catch (...) {
+    if (!failure) throw;
+    // Both went wrong: the prompt's failure is the one the caller hears; this one is logged.
+    platform::log::UnhandledCurrent();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+platform::Task<> Skin::HideAfterTime(platform::Ref<platform::Object> target, float seconds) {
+  co_await platform::DelaySeconds(seconds);
+  target->SetActive(false);
+}
+
+void Skin::DescribeFields(platform::FieldList<Skin>& fields) {
+  fields.Field("_skinIcon", &Skin::_skinIcon)
+      .Field("_button", &Skin::_button)
+      .Field("_skinDownloadedText", &Skin::_skinDownloadedText)
+      .Field("_skinData", &Skin::_skinData);
+}

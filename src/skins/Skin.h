@@ -1,0 +1,46 @@
+#pragma once
+// Skin: one entry of the skins catalogue. It shows its record's picture; a tap puts the
+// skin prompt (the SkinLoad scene) on top of the catalogue, and when the prompt reports the
+// skin unlocked and saved, the entry shows its downloaded label for 5 seconds. The skin
+// road never asks for an interstitial.
+#include <memory>
+
+#include "platform/async/Task.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "skins/SkinData.h"
+
+class Skin : public platform::Component {
+ public:
+  // How long the downloaded label stays after a yes.
+  static constexpr float kLabelSeconds = 5.0f;
+
+  const SkinData& Data() const noexcept { return *_skinData; }
+
+  // Loads SkinLoad on top, hands its window the record and waits for the answer; shows the
+  // label on yes. The prompt scene is unloaded on every path: after a yes or a no, when the
+  // scene has no window, and when the prompt fails (the failure is then rethrown for the
+  // log). Completes once the prompt scene is gone.
+  platform::Task<> ShowPrompt();
+
+  static void DescribeFields(platform::FieldList<Skin>& fields);
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void ActivateSkinPrompt();
+  // Owned by this entry: it ends with the entry, hiding nothing then.
+  platform::Task<> HideAfterTime(platform::Ref<platform::Object> target, float seconds);
+
+  platform::Ref<platform::Image> _skinIcon;
+  platform::Ref<platform::Button> _button;
+  platform::Ref<platform::Text> _skinDownloadedText;
+  std::shared_ptr<const SkinData> _skinData = std::make_shared<const SkinData>();
+};

@@ -1,0 +1,64 @@
+#include "skins/SkinLoadWindow.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "ads/AdInitializator.h"
+#include "content/Utilities.h"
+#include "platform/async/Forget.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Object.h"
+#include "platform/services/Gallery.h"
+
+void SkinLoadWindow::Awake() {
+  if (!_close || !_watchAd)
+    throw std::runtime_error("SkinLoadWindow on \"" + GetObject().Path() + "\" needs its _close and _watchAd buttons");
+  _close->onClick().AddListener(this, &SkinLoadWindow::OnCloseButtonClicked);
+  _watchAd->onClick().AddListener(this, &SkinLoadWindow::OnAdButtonClicked);
+}
+
+void SkinLoadWindow::OnDestroy() {
+  if (auto* close = _close.TryGet()) close->onClick().RemoveListener(this, &SkinLoadWindow::OnCloseButtonClicked);
+  if (auto* watchAd = _watchAd.TryGet()) watchAd->onClick().RemoveListener(this, &SkinLoadWindow::OnAdButtonClicked);
+}
+
+platform::Task<bool> SkinLoadWindow::ProcessPrompt(std::shared_ptr<const SkinData> skinData) {
+  if (!skinData) throw std::invalid_argument("The skin prompt on \"" + GetObject().Path() + "\" was given no skin record");
+  _skinImage->SetSprite(skinData->DisplayedIcon());
+  auto source = std::make_shared<platform::CompletionSource<bool>>();
+  _skinLoadSource = source;
+  const bool answer = co_await source->GetTask();
+  if (!answer) co_return false;
+
+  std::string skinName = skinData->SkinTexturePath();
+  std::vector<std::uint8_t> bytes = co_await Loading::Utilities::GetFileDataBytes(skinName);
+  // Awaited: a save that fails must fail the prompt rather than count as done.
+  std::string album = kAlbum;
+  co_await platform::Gallery::SaveImageToGalleryAsync(std::move(bytes), std::move(album), std::move(skinName));
+  co_return true;
+}
+
+void SkinLoadWindow::OnCloseButtonClicked() { Answer(false, "the close button"); }
+
+void SkinLoadWindow::OnAdButtonClicked() { platform::Forget(AnswerWithRewardedAdvert()); }
+
+platform::Task<> SkinLoadWindow::AnswerWithRewardedAdvert() {
+  const bool shown = co_await Quennet::Ads::AdInitializator::Instance().ShowRewardedAsync();
+  Answer(shown, "the rewarded advert");
+}
+
+void SkinLoadWindow::Answer(bool answer, const char* by) {
+  if (!_skinLoadSource)
+    throw platform::InvalidOperation(std::string("The skin prompt got an answer from ") + by +
+                                     " before it was asked anything");
+  if (!_skinLoadSource->TrySetResult(answer))
+    throw platform::InvalidOperation(std::string("The skin prompt has already been answered; ") + by +
+                                     " came too late");
+}
+
+void SkinLoadWindow::DescribeFields(platform::FieldList<SkinLoadWindow>& fields) {
+  fields.Field("_skinImage", &SkinLoadWindow::_skinImage)
+      .Field("_close", &SkinLoadWindow::_close)
+      .Field("_watchAd", &SkinLoadWindow::_watchAd);
+}
