@@ -20,7 +20,8 @@ class Skin : public platform::Component {
   // How long the downloaded label stays after a yes.
   static constexpr float kLabelSeconds = 5.0f;
 
-  const SkinData& Data() const noexcept { return *_skinData; }
+  // This entry's record (never null: an entry that authors none has an empty one).
+  const std::shared_ptr<const SkinData>& Data() const noexcept { return _skinData; }
 
   // Loads SkinLoad on top, hands its window the record and waits for the answer; shows the
   // label on yes. The prompt scene is unloaded on every path: after a yes or a no, when the
