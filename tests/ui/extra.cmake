@@ -17,3 +17,6 @@ add_test(NAME road.german_labels
                  --data ${UI_OUT}/de/data --script ${CMAKE_CURRENT_SOURCE_DIR}/ui/scripts/dump.script)
 set_tests_properties(road.startup_in_the_dark_theme road.startup_in_the_light_theme road.unknown_theme_is_a_clear_error
                      road.german_labels PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# tests/ui/window is the one test program that sees SDL: it pushes key events.
+target_link_libraries(modshelf_tests_ui_window PRIVATE PkgConfig::SDL2)
