@@ -46,13 +46,12 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
 
   // A theme asked for must exist; an assets folder without the default one runs uncoloured.
   std::optional<ColorScheme> scheme;
+  const auto defaultTheme = ColorScheme::ThemeFileName(options.assets, ColorScheme::kDefaultTheme);
   try {
-    if (options.theme || std::filesystem::exists(ColorScheme::ThemeFileName(options.assets, ColorScheme::kDefaultTheme)))
+    if (options.theme || std::filesystem::exists(defaultTheme))
       scheme = ColorScheme::Load(options.assets, options.theme.value_or(ColorScheme::kDefaultTheme));
     else
-      platform::log::Warning("No colour scheme: " +
-                             ColorScheme::ThemeFileName(options.assets, ColorScheme::kDefaultTheme).string() +
-                             " does not exist");
+      platform::log::Warning("No colour scheme: " + defaultTheme.string() + " does not exist");
   } catch (const ThemeError& error) {
     errors << "modshelf: " << error.what() << "\n";
     return 1;

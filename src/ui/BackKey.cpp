@@ -15,7 +15,8 @@ namespace {
 
 platform::Object* FindIn(platform::Object& object) {
   if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return nullptr;
-  if (auto* mark = object.GetComponent<BackKeyButton>(); mark && mark->Enabled() && platform::DrawOrder::IsShown(object))
+  if (auto* mark = object.GetComponent<BackKeyButton>();
+      mark && mark->Enabled() && platform::DrawOrder::IsShown(object))
     return &object;
   auto children = object.Children();
   for (const auto& child : children)

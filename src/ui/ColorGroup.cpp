@@ -6,6 +6,7 @@
 void ColorGroup::UpdateColor(platform::Color color) {
   _colorChanger = GetComponent<IColorChanger>();
   if (!_colorChanger)
-    throw ColorChangerError("ColorGroup on " + GetObject().Path() + " has no colour changer (an IColorChanger) beside it");
+    throw ColorChangerError("ColorGroup on " + GetObject().Path() +
+                            " has no colour changer (an IColorChanger) beside it");
   _colorChanger->ChangeColor(color);
 }

@@ -65,7 +65,9 @@ ColorScheme ColorScheme::LoadFile(const fs::path& file) {
   std::array<bool, kColorGroupTypeCount> given{};
   for (const auto& [key, value] : top.AsObject()) {
     auto group = ColorGroupTypeFromName(key);
-    if (!group) throw ThemeError(where + "unknown member " + Quoted(key) + " (a theme holds Header, Background, Navigation, Text)");
+    if (!group)
+      throw ThemeError(where + "unknown member " + Quoted(key) +
+                       " (a theme holds Header, Background, Navigation, Text)");
     const std::string field = where + Quoted(key) + ": ";
     if (!value.IsArray() || value.AsArray().size() != 4)
       throw ThemeError(field + "expected [r, g, b, a], four numbers from 0 to 1");

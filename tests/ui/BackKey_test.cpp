@@ -1,3 +1,5 @@
+#include "ui/BackKey.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "platform/render/Display.h"
 #include "platform/ui/Image.h"
 #include "shell/CooldownButton.h"
-#include "ui/BackKey.h"
 #include "ui/BackKeyButton.h"
 #include "ui/BlockRaycastScript.h"
 

@@ -1,8 +1,9 @@
+#include "ui/BlockRaycastScript.h"
+
 #include <gtest/gtest.h>
 
 #include "HelpersFixture.h"
 #include "platform/ui/Image.h"
-#include "ui/BlockRaycastScript.h"
 
 using platform::Object;
 

@@ -1,3 +1,5 @@
+#include "ui/ColorGroup.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/ColorChangerError.h"
-#include "ui/ColorGroup.h"
 #include "ui/ImageColorChanger.h"
 #include "ui/TextColorChanger.h"
 
@@ -25,18 +26,17 @@ TEST_F(ColorGroupTest, UpdateColor_ThroughEachChanger_SetsTheWidgetsColourWithIt
     const char* name;
     std::function<platform::Graphic&(Object&)> build;
   };
-  const std::vector<Case> cases{
-      {"Image",
-       [](Object& o) -> platform::Graphic& {
-         auto& image = o.AddComponent<platform::Image>();
-         o.AddComponent<ImageColorChanger>();
-         return image;
-       }},
-      {"Text", [](Object& o) -> platform::Graphic& {
-         auto& text = o.AddComponent<platform::Text>();
-         o.AddComponent<TextColorChanger>();
-         return text;
-       }}};
+  const std::vector<Case> cases{{"Image",
+                                 [](Object& o) -> platform::Graphic& {
+                                   auto& image = o.AddComponent<platform::Image>();
+                                   o.AddComponent<ImageColorChanger>();
+                                   return image;
+                                 }},
+                                {"Text", [](Object& o) -> platform::Graphic& {
+                                   auto& text = o.AddComponent<platform::Text>();
+                                   o.AddComponent<TextColorChanger>();
+                                   return text;
+                                 }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Object& object = Object::Create(c.name, UiScene());

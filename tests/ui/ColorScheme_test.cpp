@@ -1,3 +1,5 @@
+#include "ui/ColorScheme.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
-#include "ui/ColorScheme.h"
 
 using platform::Color;
 using ::testing::HasSubstr;
@@ -105,7 +106,8 @@ TEST_F(ColorSchemeTest, Installed_ColoursEveryGroupOfEachSceneAsItActivates) {
   EXPECT_EQ(Find(scene, "Bg/Nav").GetComponent<platform::Image>()->GetColor(), (Color{0.7f, 0.8f, 0.9f, 0.5f}));
   // What cannot be coloured is logged by name and left as it was; the rest is still coloured.
   EXPECT_EQ(Find(scene, "Bg/Bare").GetComponent<platform::Image>()->GetColor(), (Color{1, 1, 1, 1}));
-  EXPECT_TRUE(platform::log::Contains("cannot colour Tagged/Bg/Bare: ColorGroup on Tagged/Bg/Bare has no colour changer"));
+  EXPECT_TRUE(
+      platform::log::Contains("cannot colour Tagged/Bg/Bare: ColorGroup on Tagged/Bg/Bare has no colour changer"));
   EXPECT_TRUE(platform::log::Contains("cannot colour Tagged/Bg/Odd: no colour group number 9"));
   // A second load of the same file is coloured too.
   auto& again = Open("Tagged");
@@ -156,7 +158,7 @@ TEST_F(ColorSchemeTest, ShippedThemes_DrawTheSameSceneInTheirColours) {
     auto under = [&](Color c) { return Color{c.r * dim.r, c.g * dim.g, c.b * dim.b, 1}; };
     ExpectNear(PixelAt(*shot, 100, 1000), under(scheme.ColorOf(ColorGroupType::Background)));
     ExpectNear(PixelAt(*shot, 20, 20), under(scheme.ColorOf(ColorGroupType::Header)));
-    ExpectNear(PixelAt(*shot, 960, 300), scheme.ColorOf(ColorGroupType::Header));        // the panel
+    ExpectNear(PixelAt(*shot, 960, 300), scheme.ColorOf(ColorGroupType::Header));      // the panel
     ExpectNear(PixelAt(*shot, 820, 700), scheme.ColorOf(ColorGroupType::Navigation));  // close button
   }
   platform::Screen::SetSize(1280, 720);

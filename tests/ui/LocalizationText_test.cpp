@@ -1,3 +1,5 @@
+#include "ui/LocalizationText.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include "platform/core/Log.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Text.h"
-#include "ui/LocalizationText.h"
 
 using ::testing::HasSubstr;
 
@@ -22,7 +23,8 @@ class LocalizationTextTest : public HelpersTest {
   ~LocalizationTextTest() override { platform::Localization::ClearCache(); }
   std::string Label(const std::string& key) {
     WriteScene("Labels", R"({"objects": [{"id": "label", "name": "Label",
-      "components": [{"type": "Text", "text": "authored"}, {"type": "LocalizationText", "_key": ")" + key + R"("}]}]})");
+      "components": [{"type": "Text", "text": "authored"}, {"type": "LocalizationText", "_key": ")" +
+                             key + R"("}]}]})");
     return Find(Open("Labels"), "Label").GetComponent<platform::Text>()->GetText();
   }
 };

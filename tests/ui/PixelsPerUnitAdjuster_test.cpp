@@ -1,3 +1,5 @@
+#include "ui/PixelsPerUnitAdjuster.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Sprite.h"
-#include "ui/PixelsPerUnitAdjuster.h"
 
 using platform::Object;
 using ::testing::HasSubstr;
@@ -23,8 +24,8 @@ class PixelsPerUnitAdjusterTest : public HelpersTest {
   platform::Image& MakeImage(int pixels, float pixelsPerUnit) {
     Object& object = Object::Create("Stars", UiScene());
     auto& image = object.AddComponent<platform::Image>();
-    image.SetSprite(std::make_shared<platform::Sprite>(platform::Picture::Solid(pixels, 10, 255, 255, 255, 255),
-                                                       pixelsPerUnit));
+    image.SetSprite(
+        std::make_shared<platform::Sprite>(platform::Picture::Solid(pixels, 10, 255, 255, 255, 255), pixelsPerUnit));
     image.SetType(platform::ImageType::Tiled);
     image.SetPixelsPerUnitMultiplier(3);
     return image;
@@ -72,8 +73,7 @@ TEST_F(PixelsPerUnitAdjusterTest, NoUsableWidth_IsALoggedError_AndTheMultiplierS
   };
   const std::vector<Case> cases{
       // An endless pixels-per-unit makes a sprite of zero width.
-      {"ZeroWidth",
-       [this]() -> Object& { return MakeImage(100, std::numeric_limits<float>::infinity()).GetObject(); },
+      {"ZeroWidth", [this]() -> Object& { return MakeImage(100, std::numeric_limits<float>::infinity()).GetObject(); },
        "no usable multiplier (sprite width 0"},
       {"NoSprite",
        [this]() -> Object& {
@@ -101,5 +101,6 @@ TEST_F(PixelsPerUnitAdjusterTest, AuthoredNumbers_FromASceneFile) {
   platform::Screen::SetSize(1920, 1080);
   auto& scene = Open("Themed", HelpersAssets());
   // 1920 / 1920 * 0.2 / (1 unit / 5 stars) = 1.
-  EXPECT_FLOAT_EQ(Find(scene, "Prompt/Panel/Stars").GetComponent<platform::Image>()->GetPixelsPerUnitMultiplier(), 1.0f);
+  EXPECT_FLOAT_EQ(Find(scene, "Prompt/Panel/Stars").GetComponent<platform::Image>()->GetPixelsPerUnitMultiplier(),
+                  1.0f);
 }

@@ -17,7 +17,7 @@ class PopUpElementTest : public HelpersTest {
       "children": [{"id": "panel", "name": "Panel", "rect": {"size": [800, 600]},
         "components": [{"type": "Image"},
                        {"type": "PopUpElement", "_button": {"ref": "ok", "component": "Button"})" +
-                           duration + R"(}],
+                             duration + R"(}],
         "children": [{"id": "ok", "name": "Ok", "rect": {"size": [300, 100]},
                       "components": [{"type": "Image"}, {"type": "Button"}]}]}]}]})");
     auto& scene = Open("Prompt");
