@@ -99,11 +99,11 @@ class Checker final : public FieldCheck {
 
   // A companion is met by a component of that type, or of a type that provides it.
   static bool CarriesCompanion(const ParsedObject& object, const std::string& companion) {
-    for (const ParsedComponent& component : object.components)
-      if (component.type && (component.type->name == companion || std::ranges::find(component.type->provides,
-                                                                                     companion) !=
-                                                                     component.type->provides.end()))
-        return true;
+    for (const ParsedComponent& component : object.components) {
+      if (!component.type) continue;
+      const auto& provides = component.type->provides;
+      if (component.type->name == companion || std::ranges::find(provides, companion) != provides.end()) return true;
+    }
     return false;
   }
 
