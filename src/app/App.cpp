@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/AdScriptCommands.h"
+#include "app/BackScriptCommand.h"
 #include "app/RegisterComponents.h"
 #include "app/ScriptDriver.h"
 #include "platform/adsdk/MediationSdk.h"
@@ -13,10 +14,13 @@
 #include "platform/render/Display.h"
 #include "platform/scene/SceneValidator.h"
 #include "platform/services/AppPaths.h"
+#include "ui/BackKey.h"
+#include "ui/ColorScheme.h"
 
 void AddAppScriptCommands(ScriptDriver& driver) {
   // Commands of other parts, one line each: AddXxxScriptCommands(driver);
   AddAdScriptCommands(driver);
+  AddBackScriptCommand(driver);
 }
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
@@ -40,6 +44,19 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
   platform::log::OpenFile(platform::AppPaths::PersistentDataPath() / "modshelf.log");
   RegisterComponents();
 
+  // A theme asked for must exist; an assets folder without the default one runs uncoloured.
+  std::optional<ColorScheme> scheme;
+  const auto defaultTheme = ColorScheme::ThemeFileName(options.assets, ColorScheme::kDefaultTheme);
+  try {
+    if (options.theme || std::filesystem::exists(defaultTheme))
+      scheme = ColorScheme::Load(options.assets, options.theme.value_or(ColorScheme::kDefaultTheme));
+    else
+      platform::log::Warning("No colour scheme: " + defaultTheme.string() + " does not exist");
+  } catch (const ThemeError& error) {
+    errors << "modshelf: " << error.what() << "\n";
+    return 1;
+  }
+
   bool headless = options.headless;
   if (!headless && !platform::Display::HasDisplayServer()) {
     errors << "modshelf: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
@@ -56,6 +73,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     engineOptions.clock = std::move(clock);
   }
   platform::Engine engine(std::move(engineOptions));
+  if (scheme) InstallColorScheme(engine.Scenes(), *scheme);
 
   platform::DisplayOptions displayOptions;
   displayOptions.headless = headless;
@@ -66,6 +84,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     errors << "modshelf: " << error.what() << "\n";
     return 1;
   }
+  InstallBackKey(display->Events());
   if (realClock) realClock->SetIdleWaiter([&display](double seconds) { display->WaitForEvents(seconds); });
 
   // The simulated ad network: its settings and seed, and headless adverts close themselves.

@@ -12,6 +12,9 @@ struct AppOptions {
   std::optional<std::filesystem::path> data;
   std::optional<std::filesystem::path> pictures;
   std::string language;
+  // The colour scheme <assets>/themes/<theme>.json; unset means "dark" where that file
+  // exists, else none.
+  std::optional<std::string> theme;
   std::optional<std::filesystem::path> ads;
   std::optional<std::uint64_t> seed;
   std::string opener;

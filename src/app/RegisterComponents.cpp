@@ -10,17 +10,19 @@
 #include "shell/LoadingScreen.h"
 #include "shell/SwitchSceneButton.h"
 #include "skins/RegisterSkinsComponents.h"
+#include "ui/RegisterUiHelpers.h"
 
 void RegisterComponents() {
   platform::RegisterUiComponents();
   [[maybe_unused]] auto& registry = platform::ComponentRegistry::Global();
   // The app's components, one line each: registry.Register<Type>("Type");
   registry.Register<OpenFileExample>("OpenFileExample");
-  registry.Register<CooldownButton>("CooldownButton");
+  registry.Register<CooldownButton>("CooldownButton").provides = {"Button"};
   registry.Register<Loading::LoadingScreen>("LoadingScreen");
   registry.Register<Entry>("Entry");
   registry.Register<SwitchSceneButton>("SwitchSceneButton").companions = {"CooldownButton"};
   registry.Register<Quennet::Ads::ISController>("ISController");
   registry.Register<Quennet::Ads::AdInitializator>("AdInitializator").companions = {"ISController"};
   RegisterSkinsComponents();
+  RegisterUiHelpers();
 }

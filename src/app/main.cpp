@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
   cli.add_option("--data", data, "the persistent-data folder (default $XDG_DATA_HOME/modshelf)");
   cli.add_option("--pictures", pictures, "the pictures folder for saved skins (default the XDG pictures folder)");
   cli.add_option("--lang", options.language, "the language code, e.g. en or de (default the system locale)");
+  std::string theme;
+  CLI::Option* themeOption =
+      cli.add_option("--theme", theme, "the colour scheme, a file of assets/themes: dark or light (default dark)");
   cli.add_option("--ads", ads, "the simulated ad network's settings (a JSON file)")->check(CLI::ExistingFile);
   CLI::Option* seedOption = cli.add_option("--seed", seed, "the random seed of the simulated ad network")
                                 ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295u}));
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   if (!pictures.empty()) options.pictures = pictures;
   if (!ads.empty()) options.ads = ads;
   if (*seedOption) options.seed = seed;
+  if (*themeOption) options.theme = theme;
   if (!script.empty()) options.script = script;
   if (!screenshots.empty()) options.screenshots = screenshots;
   return RunApp(options, std::cout, std::cerr);

@@ -198,6 +198,11 @@ void Display::Impl::Poll() {
           events.QueueLeave();
         }
         break;
+      case SDL_KEYDOWN:
+        // Escape, or a phone's back key, once per press (held keys repeat).
+        if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat)
+          events.QueueBack();
+        break;
       default: break;
     }
   }

@@ -22,6 +22,9 @@ struct ComponentType {
   std::vector<FieldList<Component>::MethodEntry> methods;
   // Types that an object carrying this one must also carry (checked by the validator).
   std::vector<std::string> companions;
+  // Further names this type answers to as a companion: the interfaces or base types it
+  // stands for (a changer "IColorChanger", a derived button "Button").
+  std::vector<std::string> provides;
 
   const FieldList<Component>::FieldEntry* FindField(std::string_view field) const;
   const FieldList<Component>::MethodEntry* FindMethod(std::string_view method) const;

@@ -340,6 +340,7 @@ std::shared_ptr<Scene> SceneManager::Activate(const ParsedScene& parsed, LoadSce
   }
   scene->loaded_ = true;
   loaded_.push_back(scene);
+  SceneActivated.Invoke(*scene);
   auto roots = scene->roots_;
   for (const auto& root : roots) {
     if (root->destroyed_) continue;

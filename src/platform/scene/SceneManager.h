@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneOperation.h"
 
@@ -60,6 +61,10 @@ class SceneManager {
   Scene& PersistentScene();
   // The newest loaded scene that is not the persistent one (created when none exists).
   Scene& ActiveScene();
+
+  // Raised for each scene loaded from a file once its objects and fields are in place and
+  // it is listed as loaded, before its components wake (a colour scheme recolours it here).
+  Event<Scene&> SceneActivated;
 
   // Engine phase: destroys what is pending, advances operations, activates scenes.
   void Step();

@@ -14,6 +14,7 @@
 // Members not listed here are errors, so that a misspelt name never goes unnoticed.
 #include "platform/scene/SceneReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -86,7 +87,7 @@ class Checker final : public FieldCheck {
         component_ = component.type->name;
         for (const std::string& companion : component.type->companions)
           Guard([&] {
-            if (!ObjectHasComponent(object.id, companion))
+            if (!CarriesCompanion(object, companion))
               Fail("needs a " + companion + " component on the same object");
           });
       }
@@ -95,6 +96,16 @@ class Checker final : public FieldCheck {
   }
 
   std::vector<std::string>& Problems() { return problems_; }
+
+  // A companion is met by a component of that type, or of a type that provides it.
+  static bool CarriesCompanion(const ParsedObject& object, const std::string& companion) {
+    for (const ParsedComponent& component : object.components) {
+      if (!component.type) continue;
+      const auto& provides = component.type->provides;
+      if (component.type->name == companion || std::ranges::find(provides, companion) != provides.end()) return true;
+    }
+    return false;
+  }
 
   // ---- FieldCheck ----
   [[noreturn]] void Fail(const std::string& problem) const override {

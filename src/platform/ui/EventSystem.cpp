@@ -62,6 +62,9 @@ void EventSystem::Handle(const Queued& input) {
     case Kind::Move: Move(input.position); break;
     case Kind::Release: Release(input.position); break;
     case Kind::Leave: Leave(); break;
+    case Kind::Back:
+      if (back_) back_();
+      break;
   }
 }
 

@@ -43,6 +43,10 @@ class EventSystem {
   void QueueMove(Vec2 position) { queue_.push_back({Kind::Move, position}); }
   void QueueRelease(Vec2 position) { queue_.push_back({Kind::Release, position}); }
   void QueueLeave() { queue_.push_back({Kind::Leave, {}}); }
+  // The back key (Escape on the desktop), handled in order with the pointer input by the
+  // handler the app sets; without one it does nothing.
+  void QueueBack() { queue_.push_back({Kind::Back, {}}); }
+  void SetBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
 
   // Handle pointer input at once (tests); same rules as the queue.
   void Press(Vec2 position);
@@ -64,7 +68,7 @@ class EventSystem {
   Object* RaycastTop(Vec2 position);
 
  private:
-  enum class Kind { Press, Move, Release, Leave };
+  enum class Kind { Press, Move, Release, Leave, Back };
   struct Queued {
     Kind kind;
     Vec2 position;
@@ -78,6 +82,7 @@ class EventSystem {
   HookId hook_;
   EventSystem* previous_;
   std::function<void()> poll_;
+  std::function<void()> back_;
   std::deque<Queued> queue_;
   std::vector<PlacedGraphic> graphics_;
 

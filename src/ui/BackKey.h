@@ -1,0 +1,19 @@
+#pragma once
+// The back key (Escape on the desktop, the phone's back key, the script's `back`): it
+// presses the button marked with BackKeyButton on the topmost loaded scene, as a tap at the
+// button's centre through the event system, so that cool-downs, dead buttons and blocking
+// backdrops apply as they do to a finger. With no marked button shown, or while the
+// pointer is held, nothing happens.
+namespace platform {
+class EventSystem;
+class Object;
+}  // namespace platform
+
+// The object of the button the back key would press now, or null.
+platform::Object* FindBackKeyButton();
+
+// Presses it through `events`; false when there was nothing to press.
+bool PressBackKey(platform::EventSystem& events);
+
+// Makes `events` answer its back-key input with PressBackKey.
+void InstallBackKey(platform::EventSystem& events);
