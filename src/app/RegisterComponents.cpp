@@ -3,6 +3,7 @@
 #include "ads/AdInitializator.h"
 #include "ads/ISController.h"
 #include "content/OpenFileExample.h"
+#include "mods/RegisterModsComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "shell/CooldownButton.h"
@@ -21,4 +22,5 @@ void RegisterComponents() {
   registry.Register<SwitchSceneButton>("SwitchSceneButton").companions = {"CooldownButton"};
   registry.Register<Quennet::Ads::ISController>("ISController");
   registry.Register<Quennet::Ads::AdInitializator>("AdInitializator").companions = {"ISController"};
+  RegisterModsComponents();
 }

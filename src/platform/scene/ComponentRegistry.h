@@ -22,6 +22,8 @@ struct ComponentType {
   std::vector<FieldList<Component>::MethodEntry> methods;
   // Types that an object carrying this one must also carry (checked by the validator).
   std::vector<std::string> companions;
+  // Only a root object may carry this type (window components, found on root objects only).
+  bool rootOnly = false;
 
   const FieldList<Component>::FieldEntry* FindField(std::string_view field) const;
   const FieldList<Component>::MethodEntry* FindMethod(std::string_view method) const;
