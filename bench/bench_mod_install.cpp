@@ -2,7 +2,7 @@
 // buffer, atomic durable write: temporary file, fsync, rename) against
 // `dd bs=4M conv=fsync` of the same file, in one run. The file is 256 MiB unless
 // MODSHELF_BENCH_MIB says otherwise. The install also reports, as counters, the peak of
-// the process's anonymous memory above what it held before (sampled every millisecond)
+// the process's anonymous memory above what it held before (sampled every 10 ms)
 // and the times of its two halves.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -53,6 +53,12 @@ const fs::path& Root() {
     std::vector<char> chunk(1 << 20);
     for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(i * 131 + 7);
     for (std::size_t written = 0; written < FileBytes(); written += chunk.size()) out.write(chunk.data(), chunk.size());
+    out.close();
+    // On disk before anything is timed: its write-back must not compete with the installs.
+    if (int fd = ::open((folder / "assets/streaming/big.mcaddon").c_str(), O_RDONLY); fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
     std::ofstream(folder / "assets/scenes/Bench.scene.json") << R"({"objects": [
       {"id": "entry", "components": [{"type": "BenchRecord", "_modData": {"ModPath": "big.mcaddon"}}]},
       {"id": "window", "components": [{"type": "LaunchModWindow", "_downloadButton": {"ref": "download"},
@@ -86,13 +92,14 @@ std::size_t AnonymousKiB() {
   return 0;
 }
 
-// Samples the anonymous resident memory every millisecond while it lives.
+// Samples the anonymous resident memory every 10 ms while it lives (the buffer lives for the
+// whole write, hundreds of milliseconds, so nothing is missed).
 class PeakSampler {
  public:
   PeakSampler() : base_(AnonymousKiB()), thread_([this] {
     while (!stop_) {
       peak_ = std::max<std::size_t>(peak_, AnonymousKiB());
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }) {}
   ~PeakSampler() { Stop(); }
@@ -113,7 +120,7 @@ class PeakSampler {
   std::thread thread_;
 };
 
-void BM_InstallMod(benchmark::State& state) {
+void Configure() {
   static Cleanup cleanup;
   RegisterComponents();
   platform::ComponentRegistry::Global().Register<BenchRecord>("BenchRecord");
@@ -121,6 +128,10 @@ void BM_InstallMod(benchmark::State& state) {
   settings.assets = Root() / "assets";
   settings.data = Root() / "data";
   platform::AppPaths::Configure(settings);
+}
+
+void BM_InstallMod(benchmark::State& state) {
+  Configure();
   platform::Engine engine;
   engine.Scenes().SetAssetsRoot(Root() / "assets");
   platform::SceneHandle scene = engine.Scenes().OpenNow("Bench");
@@ -146,6 +157,7 @@ BENCHMARK(BM_InstallMod)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 // The two halves of the install apart: the streaming read, then the atomic durable write.
 void BM_InstallHalves(benchmark::State& state) {
+  Configure();
   platform::Engine engine;
   const fs::path target = Root() / "data/big.mcaddon";
   double readMs = 0, writeMs = 0;
@@ -153,10 +165,18 @@ void BM_InstallHalves(benchmark::State& state) {
     const auto start = Clock::now();
     auto read = Loading::Utilities::GetFileDataBytes("big.mcaddon");
     while (!read.IsDone()) engine.RunFrame();
+    if (read.Error()) {
+      state.SkipWithError("read failed");
+      break;
+    }
     std::vector<std::uint8_t> bytes = std::move(read.Result());
     const auto between = Clock::now();
     auto write = platform::File::WriteAllBytesAsync(target, std::move(bytes));
     while (!write.IsDone()) engine.RunFrame();
+    if (write.Error()) {
+      state.SkipWithError("write failed");
+      break;
+    }
     const auto end = Clock::now();
     readMs += std::chrono::duration<double, std::milli>(between - start).count();
     writeMs += std::chrono::duration<double, std::milli>(end - between).count();
