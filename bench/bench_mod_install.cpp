@@ -71,10 +71,12 @@ const fs::path& Root() {
   return root;
 }
 
+// Removes the run's folder at exit; it keeps its own copy of the path, which outlives it.
 struct Cleanup {
+  fs::path folder;
   ~Cleanup() {
     std::error_code ignored;
-    if (!Root().empty()) fs::remove_all(Root(), ignored);
+    fs::remove_all(folder, ignored);
   }
 };
 
@@ -121,7 +123,7 @@ class PeakSampler {
 };
 
 void Configure() {
-  static Cleanup cleanup;
+  static Cleanup cleanup{Root()};
   RegisterComponents();
   platform::ComponentRegistry::Global().Register<BenchRecord>("BenchRecord");
   platform::AppSettings settings;
