@@ -3,6 +3,7 @@
 #include "ads/AdInitializator.h"
 #include "ads/ISController.h"
 #include "content/OpenFileExample.h"
+#include "mods/RegisterModsComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "shell/CooldownButton.h"
@@ -25,4 +26,5 @@ void RegisterComponents() {
   registry.Register<Quennet::Ads::AdInitializator>("AdInitializator").companions = {"ISController"};
   RegisterSkinsComponents();
   RegisterUiHelpers();
+  RegisterModsComponents();
 }

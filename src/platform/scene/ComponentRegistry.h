@@ -25,6 +25,8 @@ struct ComponentType {
   // Further names this type answers to as a companion: the interfaces or base types it
   // stands for (a changer "IColorChanger", a derived button "Button").
   std::vector<std::string> provides;
+  // Only a root object may carry this type (window components, found on root objects only).
+  bool rootOnly = false;
 
   const FieldList<Component>::FieldEntry* FindField(std::string_view field) const;
   const FieldList<Component>::MethodEntry* FindMethod(std::string_view method) const;

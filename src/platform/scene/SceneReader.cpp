@@ -85,6 +85,8 @@ class Checker final : public FieldCheck {
       for (const ParsedComponent& component : object.components) {
         if (!component.type) continue;
         component_ = component.type->name;
+        if (component.type->rootOnly && object.parent >= 0)
+          Guard([&] { Fail("may sit only on a root object of its scene"); });
         for (const std::string& companion : component.type->companions)
           Guard([&] {
             if (!CarriesCompanion(object, companion))

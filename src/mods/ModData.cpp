@@ -1,0 +1,10 @@
+#include "mods/ModData.h"
+
+void ModData::DescribeFields(platform::FieldList<ModData>& fields) {
+  fields.Field("MainIcon", &ModData::_mainIcon)
+      .Field("ModName", &ModData::_modName)
+      .Field("Screenshots", &ModData::_screenshots)
+      .Field("FirstDescription", &ModData::_firstDescription)
+      .Field("SecondDescription", &ModData::_secondDescription)
+      .Field("ModPath", &ModData::_modPath);
+}

@@ -1,0 +1,15 @@
+#include "mods/RegisterModsComponents.h"
+
+#include "mods/LaunchGameWindow.h"
+#include "mods/LaunchModWindow.h"
+#include "mods/ModPrompt.h"
+#include "mods/RateWindow.h"
+#include "platform/scene/ComponentRegistry.h"
+
+void RegisterModsComponents() {
+  auto& registry = platform::ComponentRegistry::Global();
+  registry.Register<LaunchModWindow>("LaunchModWindow").rootOnly = true;
+  registry.Register<ModPrompt>("ModPrompt").rootOnly = true;
+  registry.Register<RateWindow>("RateWindow").rootOnly = true;
+  registry.Register<LaunchGameWindow>("LaunchGameWindow").rootOnly = true;
+}
