@@ -8,6 +8,7 @@
 #include "ads/InterstitialTracker.h"
 #include "content/Utilities.h"
 #include "mods/LaunchGameWindow.h"
+#include "mods/ModDescriptionWindow.h"
 #include "mods/ModFilePath.h"
 #include "mods/ModPrompt.h"
 #include "mods/RateWindow.h"
@@ -116,10 +117,8 @@ platform::Task<> LaunchModWindow::LoadModDescriptionWindow() {
   std::shared_ptr<const ModData> record = _modData;
   SceneHandle loaded =
       co_await SceneUtils::LoadScene(Loading::ToString(Constants::Scenes::ModInfo), SceneLoadMode::Single);
-  // The description window comes with the browsing windows; until a scene carries one,
-  // the road ends here, as it does for any scene without its window.
-  (void)loaded;
-  (void)record;
+  if (ModDescriptionWindow* window = SceneUtils::FindComponentIn<ModDescriptionWindow>(loaded))
+    window->Initialize(record);
 }
 
 void LaunchModWindow::DescribeFields(platform::FieldList<LaunchModWindow>& fields) {

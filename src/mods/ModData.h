@@ -12,6 +12,9 @@
 
 class ModData {
  public:
+  // The string table that holds the texts of ModName, FirstDescription and SecondDescription.
+  static constexpr const char* kTable = "translations";
+
   ModData() = default;
 
   // The mod's main picture.

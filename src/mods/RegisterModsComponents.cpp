@@ -2,8 +2,11 @@
 
 #include "mods/LaunchGameWindow.h"
 #include "mods/LaunchModWindow.h"
+#include "mods/Mod.h"
+#include "mods/ModDescriptionWindow.h"
 #include "mods/ModPrompt.h"
 #include "mods/RateWindow.h"
+#include "mods/ScreenshotsWindow.h"
 #include "platform/scene/ComponentRegistry.h"
 
 void RegisterModsComponents() {
@@ -12,4 +15,7 @@ void RegisterModsComponents() {
   registry.Register<ModPrompt>("ModPrompt").rootOnly = true;
   registry.Register<RateWindow>("RateWindow").rootOnly = true;
   registry.Register<LaunchGameWindow>("LaunchGameWindow").rootOnly = true;
+  registry.Register<ScreenshotsWindow>("ScreenshotsWindow").rootOnly = true;
+  registry.Register<ModDescriptionWindow>("ModDescriptionWindow").rootOnly = true;
+  registry.Register<Mod>("Mod");
 }
