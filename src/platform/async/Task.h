@@ -12,11 +12,12 @@
 // awaiting or reading a finished task again is fine and gives its result each time (an
 // rvalue await moves the value out, so only the first of those sees it).
 // To share one pending answer between several waiters, await a CompletionSource's tasks.
-// A coroutine that awaits a task it does not own must outlive that task or its answer.
+// A coroutine that awaits a task it does not own must not be destroyed while it waits:
+// the task would resume it.
 //
 // Resuming an awaiter is a symmetric transfer, so a chain of a million tasks that complete
 // one after another does not grow the stack, where that transfer is a tail call. g++ 12
-// makes it one only in code compiled with -O2 (or -foptimize-sibling-calls) and without
+// makes it one only in code compiled with -O2 (not -O0, not -O1) and without
 // AddressSanitizer: the claim holds in the release build and in the chain test, which is
 // built that way in every preset. In the debug and sanitizer builds of the rest, each
 // link of such a chain costs a few stack frames.
