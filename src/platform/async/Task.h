@@ -17,9 +17,9 @@
 //
 // Resuming an awaiter is a symmetric transfer, so a chain of a million tasks that complete
 // one after another does not grow the stack, where that transfer is a tail call. g++ 12
-// makes it one only in code compiled with -O2 (not -O0, not -O1) and without
-// AddressSanitizer: the claim holds in the release build and in the chain test, which is
-// built that way in every preset. In the debug and sanitizer builds of the rest, each
+// makes it one only in code compiled with -O2 (not -O0, not -O1) and without Address- or
+// ThreadSanitizer: the claim holds in the release build and in the chain test, which is
+// built that way in every build. In the debug and sanitizer builds of other code, each
 // link of such a chain costs a few stack frames.
 //
 // NOTE: g++ 12 destroys twice a braced aggregate temporary, or a lambda with captures,
