@@ -118,6 +118,8 @@ void SetConsoleEnabled(bool enabled) {
   State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
+bool ConsoleEnabled() { return State().console->level() != spdlog::level::off; }
+
 std::vector<Line> Captured() { return State().memory->Snapshot(); }
 void ClearCaptured() { State().memory->Clear(); }
 

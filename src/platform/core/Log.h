@@ -30,6 +30,20 @@ void UnhandledCurrent();
 void OpenFile(const std::filesystem::path& file);
 // Console output can be silenced for tests that produce many lines on purpose.
 void SetConsoleEnabled(bool enabled);
+bool ConsoleEnabled();
+
+// Silences the console for its lifetime and then puts back what was there before, also
+// when the scope is left by an error.
+class QuietConsole {
+ public:
+  QuietConsole() : previous_(ConsoleEnabled()) { SetConsoleEnabled(false); }
+  ~QuietConsole() { SetConsoleEnabled(previous_); }
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  bool previous_;
+};
 
 // Every line written since the last Clear, oldest first (the record is capped at the
 // newest 100000 lines).
