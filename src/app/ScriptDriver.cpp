@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iomanip>
 #include <optional>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "app/ScriptLog.h"
 #include "platform/core/Engine.h"
@@ -159,13 +159,12 @@ std::string WhyHidden(const Object& object) {
   return "it is under no canvas, or its graphics are switched off";
 }
 
-// Canvas units (origin lower left) to the pixels of a reference-size screenshot (origin
-// top left), and back.
+// Canvas units (origin lower left) and the pixels of a reference-size screenshot (origin
+// top left) share x and flip y, so one flip converts either way.
+platform::Vec2 FlipY(platform::Vec2 p) { return {p.x, platform::Screen::CanvasSize().y - p.y}; }
 platform::Rect ToScreenshot(const platform::Rect& r) {
   return {r.x, platform::Screen::CanvasSize().y - (r.y + r.height), r.width, r.height};
 }
-platform::Vec2 FromScreenshot(platform::Vec2 p) { return {p.x, platform::Screen::CanvasSize().y - p.y}; }
-platform::Vec2 ToScreenshot(platform::Vec2 p) { return FromScreenshot(p); }  // the flip undoes itself
 
 std::string FormatPoint(platform::Vec2 p) {
   std::ostringstream out;
@@ -384,7 +383,7 @@ void ScriptDriver::AddBuiltInCommands() {
                        // The same hit test as the press: something drawn above would take it.
                        Object* hit = context.display.Events().RaycastTop(centre);
                        if (hit && !SameLine(*hit, *object))
-                         return Quote(args[0]) + " is covered at " + FormatPoint(ToScreenshot(centre)) +
+                         return Quote(args[0]) + " is covered at " + FormatPoint(FlipY(centre)) +
                                 ": the click would go to " + Quote(hit->Path()) + ", which is above it";
                        Tap(context, centre);
                        return "";
@@ -397,7 +396,7 @@ void ScriptDriver::AddBuiltInCommands() {
                           return "";
                         },
                         [](ScriptContext& context, const Args& args) -> std::string {
-                          Tap(context, FromScreenshot({std::strtof(args[0].c_str(), nullptr),
+                          Tap(context, FlipY({std::strtof(args[0].c_str(), nullptr),
                                                        std::strtof(args[1].c_str(), nullptr)}));
                           return "";
                         }});
