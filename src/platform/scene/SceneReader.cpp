@@ -58,7 +58,7 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
 
 constexpr const char* kPrefabSuffix = ".prefab.json";
 // Nested prefabs multiply; a scene past this many objects is taken as a mistake.
-constexpr std::size_t kMaxObjects = 100000;
+constexpr std::size_t kMaxObjects = 50000;
 
 bool IsPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
@@ -105,7 +105,7 @@ class Checker final : public FieldCheck {
     checkScope_.clear();
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
       const ParsedObject& object = scene.objects[i];
-      object_ = info_[i].label;
+      object_ = Label(info_[i]);
       quiet_ = info_[i].quiet;
       for (const ParsedComponent& component : object.components) {
         if (!component.type) continue;
@@ -169,7 +169,8 @@ class Checker final : public FieldCheck {
   };
   struct ObjectInfo {
     const SceneValue* components = nullptr;
-    std::string label;  // how messages name the object
+    std::uint32_t chain = 0;  // with `local`, how messages name the object
+    std::string local;
     std::uint32_t scope = 0;
     bool quiet = false;
   };
@@ -222,11 +223,19 @@ class Checker final : public FieldCheck {
     return *roots;
   }
 
-  std::string Label(std::string_view id) const { return chain_ + "object " + Quoted(id); }
+  // Messages name objects by the instances around them; the text is put together only
+  // when needed, as a scene of nested instances has many objects.
+  const std::string& Chain() const { return chains_[chain_]; }
+  void SetObject(std::string local) {
+    object_ = Chain() + local;
+    local_ = std::move(local);
+  }
+  void SetObjectId(std::string_view id) { SetObject("object " + Quoted(id)); }
+  std::string Label(const ObjectInfo& info) const { return chains_[info.chain] + info.local; }
 
   void ReadObject(const SceneValue& value, const std::string& where, int parent, ParsedScene& scene,
                   const InstanceRoot* root = nullptr) {
-    object_ = chain_ + "the object at " + where;
+    SetObject("the object at " + where);
     component_.clear();
     path_.clear();
     if (scene.objects.size() >= kMaxObjects)
@@ -248,7 +257,7 @@ class Checker final : public FieldCheck {
       identified = true;
     });
     if (identified) {
-      object_ = Label(authored);
+      SetObjectId(authored);
       object.id = idPrefix_ + authored;
       if (root) {
         object.alias = object.id;
@@ -301,7 +310,7 @@ class Checker final : public FieldCheck {
 
     int index = static_cast<int>(scene.objects.size());
     scene.objects.push_back(std::move(object));
-    info_.push_back({components, object_, scope_, quiet_});
+    info_.push_back({components, chain_, local_, scope_, quiet_});
     for (std::size_t i = 0; i < children->AsArray().size(); ++i)
       ReadObject(children->AsArray()[i], where + ".children[" + std::to_string(i) + "]", index, scene);
   }
@@ -313,7 +322,7 @@ class Checker final : public FieldCheck {
     if (authored.empty()) return;
     root.id = idPrefix_ + authored;
     root.name = authored;
-    object_ = Label(authored);
+    SetObjectId(authored);
 
     std::string prefabName;
     const SceneValue* overrides = nullptr;
@@ -351,7 +360,7 @@ class Checker final : public FieldCheck {
 
     Prefab& prefab = prefabs_[prefabName];
     if (prefab.file.empty()) prefab.file = assets_ / "prefabs" / (prefabName + kPrefabSuffix);
-    const std::string instanceLabel = chain_ + "instance " + Quoted(authored) + " of prefab " + prefab.file.string();
+    const std::string instanceLabel = Chain() + "instance " + Quoted(authored) + " of prefab " + prefab.file.string();
     object_ = instanceLabel;
     bool usable = false;
     Guard([&] {
@@ -371,10 +380,12 @@ class Checker final : public FieldCheck {
     if (!usable) return;
 
     const std::size_t first = scene.objects.size();
-    const std::string savedChain = chain_, savedPrefix = idPrefix_;
+    const std::uint32_t savedChain = chain_;
+    const std::string savedPrefix = idPrefix_;
     const std::uint32_t savedScope = scope_;
     const bool savedQuiet = quiet_;
-    chain_ = instanceLabel + ": ";
+    chains_.push_back(instanceLabel + ": ");
+    chain_ = static_cast<std::uint32_t>(chains_.size() - 1);
     idPrefix_ = root.id + "/";
     scene.scopes.push_back(idPrefix_);
     scope_ = static_cast<std::uint32_t>(scene.scopes.size() - 1);
@@ -461,11 +472,11 @@ class Checker final : public FieldCheck {
     }
     const std::string& text = id->AsString();
     if (text.empty()) Fail("the id is empty");
-    const std::string place = chain_ + where;
-    auto [first, added] = firstUse_.emplace(idPrefix_ + text, place);
+    auto [first, added] = firstUse_.emplace(idPrefix_ + text, Place{chain_, where});
     if (!added) {
-      object_ = Label(text);
-      Fail("the id is used twice (first by the object at " + first->second + ", again at " + place + ")");
+      SetObjectId(text);
+      Fail("the id is used twice (first by the object at " + chains_[first->second.chain] + first->second.where +
+           ", again at " + Chain() + where + ")");
     }
     return text;
   }
@@ -521,7 +532,7 @@ class Checker final : public FieldCheck {
   void CheckFields(ParsedScene& scene, std::size_t index) {
     ParsedObject& object = scene.objects[index];
     const ObjectInfo& info = info_[index];
-    object_ = info.label;
+    object_ = Label(info);
     path_.clear();
     quiet_ = info.quiet;
     checkScope_ = scene.scopes[info.scope];
@@ -581,11 +592,17 @@ class Checker final : public FieldCheck {
   std::string component_;
   std::vector<std::string> path_;
   std::map<std::string, std::vector<std::string>, std::less<>> typesById_;
-  std::map<std::string, std::string, std::less<>> firstUse_;
+  struct Place {
+    std::uint32_t chain;
+    std::string where;
+  };
+  std::map<std::string, Place, std::less<>> firstUse_;
   std::vector<ObjectInfo> info_;  // per parsed object
   std::vector<std::vector<Override>> overrides_;  // per parsed object
   // Where reading stands inside nested instances.
-  std::string chain_;     // "instance "a" of prefab <file>: " per level
+  std::vector<std::string> chains_{""};  // "instance "a" of prefab <file>: " per level
+  std::uint32_t chain_ = 0;              // the one of the object being read
+  std::string local_;                    // how it is named inside its prefab
   std::string idPrefix_;  // "a/" per level
   std::uint32_t scope_ = 0;
   bool quiet_ = false;

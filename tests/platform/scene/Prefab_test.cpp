@@ -208,6 +208,23 @@ TEST_F(PrefabTest, BadInstancesFailTheLoadNamingSceneInstanceAndPrefab) {
   }
 }
 
+// A few small files that nest ten instances a level would make a million objects: the
+// load stops at a bound instead of eating the memory.
+TEST_F(PrefabTest, NestingThatMultipliesPastTheBoundFailsTheLoad) {
+  for (int level = 1; level <= 6; ++level) {
+    std::string children;
+    for (int i = 0; level > 1 && i < 10; ++i)
+      children += std::string(i ? ", " : "") + R"({"id": "c)" + std::to_string(i) + R"(", "prefab": "L)" +
+                  std::to_string(level - 1) + "\"}";
+    WritePrefab("L" + std::to_string(level), R"({"objects": [{"id": "n", "children": [)" + children + "]}]}");
+  }
+  WriteScene("Huge", R"({"objects": [{"id": "top", "prefab": "L6"}]})");
+  auto op = Load("Huge");
+  ASSERT_TRUE(op && op->Error());
+  EXPECT_NE(MessageOf(op->Error()).find("the scene has more than 50000 objects"), std::string::npos)
+      << MessageOf(op->Error());
+}
+
 TEST_F(PrefabTest, ValidatorChecksPrefabFilesAndEachInstanceOnce) {
   WriteEntryPrefab();
   WritePrefab("Broken", R"({"objects": [{"id": "b", "components": [{"type": "Probe", "speed": "fast"}]}]})");
