@@ -1,8 +1,10 @@
 #pragma once
 // The engine's log: plain lines at three levels, to the console, a log file and an
 // in-memory record that tests and the script driver read.
+#include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,12 @@ class QuietConsole {
 // newest 100000 lines).
 std::vector<Line> Captured();
 void ClearCaptured();
+// Calls `observer` with every line captured so far (oldest first), then with every line
+// written from now on until RemoveObserver, missing or doubling none in between. It runs
+// on the writing thread under the log's lock: it must be quick and must not log.
+// Answers the token that RemoveObserver takes.
+std::uint64_t AddObserver(std::function<void(const Line&)> observer);
+void RemoveObserver(std::uint64_t token);
 // True when some captured line contains `text`.
 bool Contains(std::string_view text);
 
