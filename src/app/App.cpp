@@ -6,6 +6,7 @@
 #include "app/AdScriptCommands.h"
 #include "app/RegisterComponents.h"
 #include "app/ScriptDriver.h"
+#include "app/UiScriptCommands.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -17,6 +18,7 @@
 void AddAppScriptCommands(ScriptDriver& driver) {
   // Commands of other parts, one line each: AddXxxScriptCommands(driver);
   AddAdScriptCommands(driver);
+  AddUiScriptCommands(driver);
 }
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
