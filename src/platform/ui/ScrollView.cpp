@@ -23,16 +23,51 @@ Object& ScrollView::Viewport() const {
   return GetObject();
 }
 
-bool ScrollView::Measure(Geometry& geometry) const {
+void ScrollView::SetContent(Object* content) {
+  CheckAlive();
+  content_ = content;
+  reported_ = false;
+  velocity_ = 0;
+  lastOffset_ = Place(GetOffset());
+}
+
+void ScrollView::SetViewport(Object* viewport) {
+  CheckAlive();
+  viewport_ = viewport;
+  reported_ = false;
+  EnsureMask();
+}
+
+void ScrollView::SetInertia(bool inertia) {
+  CheckAlive();
+  inertia_ = inertia;
+}
+
+void ScrollView::SetDecelerationRate(float rate) {
+  CheckAlive();
+  decelerationRate_ = rate;
+}
+
+void ScrollView::SetScrollSensitivity(float unitsPerNotch) {
+  CheckAlive();
+  scrollSensitivity_ = unitsPerNotch;
+}
+
+void ScrollView::EnsureMask() {
+  Object& viewport = Viewport();
+  if (!viewport.IsDestroyed() && !viewport.GetComponent<RectMask>()) viewport.AddComponent<RectMask>();
+}
+
+bool ScrollView::Measure(Geometry& geometry, bool report) const {
   if (IsDestroyed()) return false;
   Object* content = content_.TryGet();
   Object& viewport = Viewport();
   if (!content || content->IsDestroyed() || content->Parent() != &viewport) {
-    if (!reported_)
+    if (report && !reported_)
       log::Error("the scroll view on \"" + GetObject().Path() + "\" does not scroll: " +
                  (content ? "its content \"" + content->Path() + "\" is not a child of its viewport \"" + viewport.Path() + "\""
                           : std::string("it has no content")));
-    reported_ = true;
+    if (report) reported_ = true;
     return false;
   }
   const Rect view = Layout::PlacementOf(viewport).local;
@@ -69,12 +104,12 @@ void ScrollView::SetOffset(float offset) {
 }
 
 void ScrollView::Awake() {
-  Object& viewport = Viewport();
-  if (!viewport.GetComponent<RectMask>()) viewport.AddComponent<RectMask>();
+  EnsureMask();
   lastOffset_ = Place(GetOffset());
 }
 
 void ScrollView::Update() {
+  if (Geometry g; !Measure(g, true)) return;
   const float dt = std::min(Time::FrameDelta(), kMaxFrame);
   if (dragging_) {
     // The drag's speed, smoothed over a few frames, becomes the fling's at the release.

@@ -35,6 +35,12 @@ class ScrollView : public Component, public IScrollHandler {
 
   Object* Content() const { return content_.TryGet(); }
   Object& Viewport() const;
+  // Setters throw MissingObject once destroyed. A null viewport means the own object.
+  void SetContent(Object* content);
+  void SetViewport(Object* viewport);
+  void SetInertia(bool inertia);
+  void SetDecelerationRate(float rate);
+  void SetScrollSensitivity(float unitsPerNotch);
 
   void OnPointerPress(PointerEventData& eventData) override;
   bool OnBeginDrag(PointerEventData& eventData) override;
@@ -55,8 +61,9 @@ class ScrollView : public Component, public IScrollHandler {
     float contentTop = 0;
     float contentHeight = 0;
   };
-  // False (logged once) when there is no usable content.
-  bool Measure(Geometry& geometry) const;
+  // False when there is no usable content (logged once when `report`).
+  bool Measure(Geometry& geometry, bool report = false) const;
+  void EnsureMask();
   // Moves the content to `offset` (clamped); answers the offset it took.
   float Place(float offset);
 
