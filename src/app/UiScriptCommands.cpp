@@ -49,7 +49,8 @@ std::vector<std::string> SplitPath(const std::string& path) {
 std::function<std::string(const Args&)> PathAndNumbers(std::size_t numbers) {
   return [numbers](const Args& args) -> std::string {
     if (args.size() != 1 + numbers)
-      return "takes " + std::to_string(1 + numbers) + " arguments, found " + std::to_string(args.size());
+      return "takes " + std::to_string(1 + numbers) + (numbers ? " arguments" : " argument") + ", found " +
+             std::to_string(args.size());
     auto parts = SplitPath(args[0]);
     if (parts.size() < 2) return "an object path is Scene/Object[/Child...], found " + Quote(args[0]);
     for (const auto& part : parts)
