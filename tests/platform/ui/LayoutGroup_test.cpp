@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/GridLayout.h"
+#include "platform/ui/RegisterUiComponents.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalLayout.h"
 
@@ -119,6 +123,58 @@ TEST_F(LayoutGroupTest, VerticalList_StacksChildrenAtTheirHeightsAndFollowsHidin
   EXPECT_FLOAT_EQ(Layout::ScreenRect(content).height, 5 + 30 + 8 + 50 + 5);
   list.SetStretchWidth(false);
   EXPECT_EQ(RectOf(content, 0), (Rect{110, 865, 970, 30}));  // keeps the width it had
+}
+
+// Every authored field of the new widgets, as a scene file names them.
+TEST_F(LayoutGroupTest, AuthoredFields_LoadFromASceneFile) {
+  RegisterUiComponents();
+  WriteScene("Startup", R"({"objects": [
+    {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"id": "scroll", "name": "Scroll", "rect": {"anchors": [0, 0, 0, 0], "pivot": [0, 0], "position": [0, 0], "size": [600, 300]},
+       "components": [{"type": "ScrollView", "content": {"ref": "list"}, "inertia": false, "decelerationRate": 0.5,
+                       "scrollSensitivity": 40}],
+       "children": [
+         {"id": "list", "name": "List", "rect": {"anchors": [0, 1, 1, 1], "pivot": [0, 1], "size": [0, 0]},
+          "components": [{"type": "VerticalLayout", "padding": {"left": 4, "right": 6, "top": 8, "bottom": 2},
+                          "spacing": 5, "stretchWidth": true, "fitContent": true}],
+          "children": [
+            {"id": "a", "name": "A", "rect": {"size": [10, 200]},
+             "components": [{"type": "Image", "preserveAspect": true}]},
+            {"id": "b", "name": "B", "rect": {"size": [10, 150]},
+             "components": [{"type": "Text", "text": "x", "fit": 1, "minFontSize": 18}]}]}]},
+      {"id": "grid", "name": "Grid", "components": [{"type": "GridLayout", "cellSize": [50, 40], "spacing": [1, 2],
+         "padding": {"left": 1, "right": 1, "top": 1, "bottom": 1}, "columns": 3, "startCorner": 3, "fitContent": false}]}
+    ]}]})");
+  Engine().OpenStartupScene();
+  Object& canvas = *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0];
+  Object& scroll = *canvas.FindChild("Scroll");
+  Object& list = *scroll.FindChild("List");
+  EXPECT_EQ(Layout::ScreenRect(*list.FindChild("A")), (Rect{4, 92, 590, 200}));
+  EXPECT_EQ(Layout::ScreenRect(*list.FindChild("B")), (Rect{4, -63, 590, 150}));
+  EXPECT_FLOAT_EQ(Layout::ScreenRect(list).height, 8 + 200 + 5 + 150 + 2);
+  EXPECT_TRUE(list.FindChild("A")->GetComponent<Image>()->PreservesAspect());
+  auto* label = list.FindChild("B")->GetComponent<Text>();
+  EXPECT_EQ(label->GetFit(), TextFit::Shrink);
+  EXPECT_EQ(label->GetMinFontSize(), 18);
+  auto* grid = canvas.FindChild("Grid")->GetComponent<GridLayout>();
+  EXPECT_EQ(grid->GetCellSize(), (Vec2{50, 40}));
+  EXPECT_EQ(grid->GetColumns(), 3);
+  EXPECT_EQ(grid->GetStartCorner(), GridCorner::LowerRight);
+  EXPECT_FALSE(grid->FitsContent());
+  // Without inertia a drag stops at the release; the wheel moves 40 a notch.
+  auto* view = scroll.GetComponent<ScrollView>();
+  scroll.AddComponent<Image>();
+  events_.Scroll({300, 150}, 1);
+  EXPECT_FLOAT_EQ(view->GetOffset(), 40);
+  events_.Press({300, 100});
+  events_.Move({300, 115});
+  Engine().RunFrame();
+  events_.Move({300, 120});
+  Engine().RunFrame();
+  events_.Release({300, 120});
+  Engine().RunFrame();
+  EXPECT_FLOAT_EQ(view->GetOffset(), 60);  // of at most 365 - 300
+  EXPECT_FALSE(view->IsMoving());
 }
 
 }  // namespace
