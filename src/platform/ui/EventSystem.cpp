@@ -91,6 +91,7 @@ void EventSystem::Press(Vec2 position) {
   dragHandler_.reset();
   scrollHandler_.reset();
   dragging_ = false;
+  sliderPress_ = false;
   if (!target) return;
   PointerEventData data(position_, pressPosition_, target.get());
   for (Object* o = target.get(); o; o = o->Parent()) {
@@ -99,6 +100,7 @@ void EventSystem::Press(Vec2 position) {
       try {
         if (handler->OnPointerDown(data)) {
           dragHandler_ = component;
+          sliderPress_ = true;
           return;
         }
       } catch (...) {
@@ -167,7 +169,8 @@ void EventSystem::Move(Vec2 position) {
   present_ = true;
   UpdateHover();
   if (!held_) return;
-  if (dragHandler_.expired()) {
+  // A press a slider took stays the slider's, even if the slider goes.
+  if (!sliderPress_) {
     const float dx = position_.x - pressPosition_.x;
     const float dy = position_.y - pressPosition_.y;
     if (!dragging_ && dx * dx + dy * dy > kDragThreshold * kDragThreshold) BeginDrag();

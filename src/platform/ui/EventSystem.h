@@ -106,6 +106,7 @@ class EventSystem {
   std::weak_ptr<Component> dragHandler_;
   std::weak_ptr<Component> scrollHandler_;
   bool dragging_ = false;
+  bool sliderPress_ = false;
 };
 
 }  // namespace platform

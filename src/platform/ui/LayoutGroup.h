@@ -21,7 +21,10 @@ struct Padding {
 
   // Authored as "padding": {"left": 10, "right": 10, "top": 10, "bottom": 10}.
   static void DescribeFields(FieldList<Padding>& f) {
-    f.Field("left", &Padding::left).Field("right", &Padding::right).Field("top", &Padding::top).Field("bottom", &Padding::bottom);
+    f.Field("left", &Padding::left)
+        .Field("right", &Padding::right)
+        .Field("top", &Padding::top)
+        .Field("bottom", &Padding::bottom);
   }
 };
 

@@ -65,7 +65,8 @@ bool ScrollView::Measure(Geometry& geometry, bool report) const {
   if (!content || content->IsDestroyed() || content->Parent() != &viewport) {
     if (report && !reported_)
       log::Error("the scroll view on \"" + GetObject().Path() + "\" does not scroll: " +
-                 (content ? "its content \"" + content->Path() + "\" is not a child of its viewport \"" + viewport.Path() + "\""
+                 (content ? "its content \"" + content->Path() + "\" is not a child of its viewport \"" +
+                                viewport.Path() + "\""
                           : std::string("it has no content")));
     if (report) reported_ = true;
     return false;
@@ -91,7 +92,8 @@ float ScrollView::GetOffset() const {
 float ScrollView::Place(float offset) {
   Geometry g;
   if (!Measure(g)) return 0;
-  const float clamped = std::clamp(std::isfinite(offset) ? offset : 0.0f, 0.0f, std::max(0.0f, g.contentHeight - g.viewportHeight));
+  const float clamped =
+      std::clamp(std::isfinite(offset) ? offset : 0.0f, 0.0f, std::max(0.0f, g.contentHeight - g.viewportHeight));
   const float delta = g.viewportTop + clamped - g.contentTop;
   if (delta != 0) content_.TryGet()->Rect().position.y += delta;
   return clamped;
