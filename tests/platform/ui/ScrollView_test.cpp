@@ -10,6 +10,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 
 using namespace platform;
 using testsupport::MakeChild;
@@ -209,6 +210,15 @@ TEST_F(ScrollViewTest, ShortContentStaysAtTheTopAndGrowingContentStaysInRange) {
   for (int i = 100; i < 200; ++i) entries_[static_cast<std::size_t>(i)]->GetObject().SetActive(false);
   Engine().RunFrame();  // the content shrank under the offset: the bottom edge meets the viewport's
   EXPECT_NEAR(BottomGap(), 0, 1e-2);
+}
+
+TEST_F(ScrollViewTest, ASliderInsideKeepsItsPressAndNothingScrolls) {
+  auto& slider = entries_[1]->GetObject().AddComponent<Slider>();
+  const Rect rect = Layout::ScreenRect(entries_[1]->GetObject());
+  Drag({rect.x + 10, rect.Center().y}, {rect.width - 20, 200});
+  EXPECT_GT(slider.GetValue(), 0.8f);
+  EXPECT_FLOAT_EQ(view_->GetOffset(), 0);
+  EXPECT_FALSE(view_->IsMoving());
 }
 
 TEST_F(ScrollViewTest, ContentOutsideTheViewportIsAnErrorNotACrash) {
