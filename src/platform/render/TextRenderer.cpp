@@ -97,6 +97,12 @@ bool TextRenderer::Measure(int pixelSize, const std::string& text, int wrapWidth
 }
 
 bool TextRenderer::Fits(int pixelSize, const std::string& text, int wrapWidth, const Box& box) {
+  // No glyph is narrower than a quarter of the size nor a line lower than the size, so a text
+  // of many more characters cannot fit; refusing it unmeasured keeps an endless text from
+  // being drawn whole into a huge surface just to be measured.
+  const double size = std::max(pixelSize, 1);
+  const double room = 8.0 * box.width * box.height / (size * size) + 64;
+  if (static_cast<double>(CharacterStarts(text).size() - 1) > room) return false;
   int width = 0;
   int height = 0;
   return Measure(pixelSize, text, wrapWidth, width, height) && width <= box.width && height <= box.height;

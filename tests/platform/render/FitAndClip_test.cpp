@@ -115,7 +115,10 @@ TEST_F(FitAndClipTest, LongLabelsShrinkOrEndInAnEllipsisWithoutLeavingTheirRect)
       {"long German", "Holzfällerwerkzeugerweiterungspaket für Fortgeschrittene"},
       {"long Russian", "Расширенный набор инструментов лесоруба для опытных строителей"},
       {"very long, many lines", "Sehr lange Beschreibung\nmit Zeilenumbruch\nund noch einer Zeile\nund noch einer"},
+      {"endless", nullptr},
   };
+  std::string endless;
+  while (endless.size() < 200000) endless += "Строитель Holzfäller ";
   for (const Case& c : texts)
     for (TextFit fit : {TextFit::Shrink, TextFit::Ellipsis})
       for (bool wrap : {false, true}) {
@@ -123,7 +126,7 @@ TEST_F(FitAndClipTest, LongLabelsShrinkOrEndInAnEllipsisWithoutLeavingTheirRect)
                      (wrap ? ", wrapping" : ", one line"));
         auto& object = MakeChild("Label", *canvas_, box.x, box.y, box.width, box.height);
         auto& label = object.AddComponent<Text>();
-        label.SetText(c.text);
+        label.SetText(c.text ? c.text : endless);
         label.SetFontSize(40);
         label.SetMinFontSize(20);
         label.SetWrapping(wrap);
