@@ -65,7 +65,7 @@ class Painter:
             for x in range(64):
                 r, g, b, a = self.px[x, y]
                 if a == 255 and ((x * 7 + y * 13 + seed) % 11) == 0:
-                    self.px[x, y] = _darker((r, g, b, a), 0.9)
+                    self.px[x, y] = _darker((r, g, b, a), 0.94)
 
 
 def draw(spec):
@@ -288,7 +288,9 @@ def tile_colour(spec):
     def saturation(value):
         r, g, b, _ = _hex(value)
         return max(r, g, b) - min(r, g, b)
-    return max(candidates, key=saturation)
+    best = max(candidates, key=saturation)
+    # an outfit of whites and greys would vanish on a pale tile of its own colour
+    return best if saturation(best) >= 40 else "#5a80c0"
 
 
 def icon(texture, tint, size=256):
