@@ -38,7 +38,7 @@ sanitize: deps
 # Redraws the bundled catalogue (pictures, add-on files, skins, translations, the grids of the
 # catalogue scenes) from tools/catalogue/catalogue.json; its output is committed.
 catalogue: deps
-	@/usr/bin/python3 tools/catalogue/generate.py
+	@/usr/bin/python3 -B tools/catalogue/generate.py
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -44,6 +44,8 @@ def load(path=SOURCE):
 def check(catalogue, path):
     """Refuses a source that would write a catalogue the app cannot show."""
     problems = []
+    if catalogue.get("languages") != list(LANGUAGES):
+        problems.append(f"languages must be {', '.join(LANGUAGES)}")
     for key, texts in catalogue["labels"].items():
         if not key.startswith("ui."):
             problems.append(f"label {key}: fixed-label keys start with 'ui.'")
