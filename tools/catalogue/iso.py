@@ -251,6 +251,23 @@ class World:
     def sprite(self, x, y, z, image, height=1.0):
         self.sprites.append((x, y, z, image, height))
 
+    def rotated(self, quarter_turns):
+        """The same world seen from another side: turned by quarter turns about the vertical axis."""
+        if quarter_turns % 4 == 0 or not self.blocks:
+            return self
+        cells = list(self.blocks) + [(x, y, z) for x, y, z, _, _ in self.sprites]
+        span = max(max(x for x, _, _ in cells), max(y for _, y, _ in cells))
+
+        def turn(x, y):
+            for _ in range(quarter_turns % 4):
+                x, y = span - y, x
+            return x, y
+        out = World()
+        for (x, y, z), material in self.blocks.items():
+            out.put(*turn(x, y), z, material)
+        out.sprites = [(*turn(x, y), z, image, height) for x, y, z, image, height in self.sprites]
+        return out
+
     def render(self, width, height, background, margin=0.1, max_half=44):
         """Draws the world centred on the background, as large as fits."""
         if not self.blocks and not self.sprites:

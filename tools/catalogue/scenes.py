@@ -640,13 +640,28 @@ def showcase(slug, names, accent, width, height, rng):
     return image
 
 
+# Rooms and cut-away caves are open towards the viewer only; they are never turned.
+FIXED_VIEW = {"cosy_furniture", "kitchen", "crystal_caves", "gem_ores"}
+TURNS = (0, 1, 0, 3, 2, 1)
+CLOSE_UP = 1.35
+
+
 def screenshot(mod, shot, width=960, height=540):
+    """Shot i of a mod: its theme's scene from one of four sides, one of them a close-up."""
     rng = random.Random(f"{mod['slug']}/shot{shot}")
     if shot == mod.get("showcaseShot", -1):
         return showcase(mod["slug"], mod["items"], mod["accent"], width, height, rng)
     w = iso.World()
     sky_name = THEMES[mod["theme"]](w, rng, shot)
-    image = w.render(width, height, background(sky_name, width, height, rng))
+    if mod["theme"] not in FIXED_VIEW:
+        w = w.rotated(TURNS[shot % len(TURNS)])
+    if shot == 2:
+        big_w, big_h = int(width * CLOSE_UP), int(height * CLOSE_UP)
+        big = w.render(big_w, big_h, background(sky_name, big_w, big_h, rng), max_half=64)
+        left, top = (big_w - width) // 2, (big_h - height) // 2
+        image = big.crop((left, top, left + width, top + height))
+    else:
+        image = w.render(width, height, background(sky_name, width, height, rng))
     if sky_name == "storm":
         _rain(image, rng)
     return image
