@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-test sanitize clean bench
+.PHONY: run test deps build build-test sanitize clean bench catalogue
 
 deps:
 	@bash tools/install-deps.sh
@@ -34,6 +34,11 @@ sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize
+
+# Redraws the bundled catalogue (pictures, add-on files, skins, translations, the grids of the
+# catalogue scenes) from tools/catalogue/catalogue.json; its output is committed.
+catalogue: deps
+	@/usr/bin/python3 -B tools/catalogue/generate.py
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -7,6 +7,7 @@
 #include "app/BackScriptCommand.h"
 #include "app/RegisterComponents.h"
 #include "app/ScriptDriver.h"
+#include "app/UiScriptCommands.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -21,6 +22,7 @@ void AddAppScriptCommands(ScriptDriver& driver) {
   // Commands of other parts, one line each: AddXxxScriptCommands(driver);
   AddAdScriptCommands(driver);
   AddBackScriptCommand(driver);
+  AddUiScriptCommands(driver);
 }
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <sstream>
+#include <utility>
 
+#include "app/ScriptLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -15,8 +18,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawOrder.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -154,10 +159,35 @@ std::string WhyHidden(const Object& object) {
   return "it is under no canvas, or its graphics are switched off";
 }
 
-std::string FormatRect(const platform::Rect& r) {
+// Canvas units (origin lower left) and the pixels of a reference-size screenshot (origin
+// top left) share x and flip y, so one flip converts either way.
+platform::Vec2 FlipY(platform::Vec2 p) { return {p.x, platform::Screen::CanvasSize().y - p.y}; }
+platform::Rect ToScreenshot(const platform::Rect& r) {
+  return {r.x, platform::Screen::CanvasSize().y - (r.y + r.height), r.width, r.height};
+}
+
+std::string FormatPoint(platform::Vec2 p) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(1) << "(" << p.x << ", " << p.y << ")";
+  return out.str();
+}
+
+// `r` in canvas units, shown as "(left, top, width x height)" in screenshot pixels.
+std::string FormatRect(const platform::Rect& canvas) {
+  const platform::Rect r = ToScreenshot(canvas);
   std::ostringstream out;
   out << std::fixed << std::setprecision(1) << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
   return out.str();
+}
+
+// Whether a click on `hit` reaches `object`'s line: the object itself, a child of it, or a
+// parent that takes the clicks of what it holds.
+bool SameLine(const Object& hit, const Object& object) {
+  for (const Object* o = &hit; o; o = o->Parent())
+    if (o == &object) return true;
+  for (const Object* o = object.Parent(); o; o = o->Parent())
+    if (o == &hit) return true;
+  return false;
 }
 
 // A press in one frame and the release in the next, as a finger does.
@@ -170,7 +200,8 @@ void Tap(ScriptContext& context, platform::Vec2 at) {
   context.engine.RunFrame();
 }
 
-void DumpObject(const Object& object, int depth, std::ostream& out) {
+void DumpObject(const Object& object, int depth, std::ostream& sink) {
+  std::ostringstream out;
   out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << Quote(object.Name())
       << (object.ActiveSelf() ? "" : " [inactive]") << (platform::DrawOrder::IsShown(object) ? " shown" : " hidden")
       << " rect " << FormatRect(platform::Layout::ScreenRect(object));
@@ -183,9 +214,9 @@ void DumpObject(const Object& object, int depth, std::ostream& out) {
       out << " [not interactable]";
     if (auto* slider = dynamic_cast<platform::Slider*>(component.get())) out << " value " << slider->GetValue();
   }
-  out << "\n";
+  ScriptDriver::WriteLine(sink, out.str());
   for (const auto& child : object.Children())
-    if (!child->IsDestroyed()) DumpObject(*child, depth + 1, out);
+    if (!child->IsDestroyed()) DumpObject(*child, depth + 1, sink);
 }
 
 }  // namespace
@@ -193,6 +224,8 @@ void DumpObject(const Object& object, int depth, std::ostream& out) {
 // ---- the driver ----------------------------------------------------------------------
 
 ScriptDriver::ScriptDriver() { AddBuiltInCommands(); }
+
+void ScriptDriver::WriteLine(std::ostream& out, const std::string& line) { out << line << '\n' << std::flush; }
 
 void ScriptDriver::AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
 
@@ -279,9 +312,20 @@ bool ScriptDriver::LoadText(const std::string& text, const std::string& name, st
 }
 
 int ScriptDriver::Run(ScriptContext& context, std::ostream& errors) const {
+  ScriptLog log;
+  ScriptLog* previous = std::exchange(context.log, &log);
+  struct Restore {
+    ScriptContext& context;
+    ScriptLog* previous;
+    ~Restore() { context.log = previous; }
+  } restore{context, previous};
+  for (const Line& line : lines_)
+    if (const auto& prepare = commands_.at(line.command).prepare) prepare(context, line.args);
+  log.Start();
+
   for (const Line& line : lines_) {
     if (context.engine.QuitRequested()) {
-      errors << name_ << ":" << line.number << ": the app quit before this line: " << line.text << "\n";
+      errors << name_ << ":" << line.number << ": the app quit before this line: " << line.text << std::endl;
       return kFailed;
     }
     std::string failure;
@@ -290,8 +334,10 @@ int ScriptDriver::Run(ScriptContext& context, std::ostream& errors) const {
     } catch (const std::exception& error) {
       failure = std::string("the command failed: ") + error.what();
     }
+    // Commands added from elsewhere may write without flushing.
+    context.out.flush();
     if (!failure.empty()) {
-      errors << name_ << ":" << line.number << ": " << line.text << "\n  " << failure << "\n";
+      errors << name_ << ":" << line.number << ": " << line.text << "\n  " << failure << std::endl;
       return kFailed;
     }
   }
@@ -333,18 +379,25 @@ void ScriptDriver::AddBuiltInCommands() {
                        if (!object) return why;
                        if (std::string hidden = WhyHidden(*object); !hidden.empty())
                          return Quote(args[0]) + " is not shown: " + hidden;
-                       Tap(context, platform::Layout::ScreenRect(*object).Center());
+                       const platform::Vec2 centre = platform::Layout::ScreenRect(*object).Center();
+                       // The same hit test as the press: something drawn above would take it.
+                       Object* hit = context.display.Events().RaycastTop(centre);
+                       if (hit && !SameLine(*hit, *object))
+                         return Quote(args[0]) + " is covered at " + FormatPoint(FlipY(centre)) +
+                                ": the click would go to " + Quote(hit->Path()) + ", which is above it";
+                       Tap(context, centre);
                        return "";
                      }});
   AddCommand("tap-at", {"tap-at X Y",
                         [](const Args& args) -> std::string {
                           double x = 0, y = 0;
                           if (args.size() != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y))
-                            return "needs two numbers (reference units, origin lower left)";
+                            return "needs two numbers (pixels of a 1920x1080 screenshot, origin top left)";
                           return "";
                         },
                         [](ScriptContext& context, const Args& args) -> std::string {
-                          Tap(context, {std::strtof(args[0].c_str(), nullptr), std::strtof(args[1].c_str(), nullptr)});
+                          Tap(context, FlipY({std::strtof(args[0].c_str(), nullptr),
+                                                       std::strtof(args[1].c_str(), nullptr)}));
                           return "";
                         }});
   AddCommand("slide", {"slide PATH VALUE",
@@ -422,26 +475,91 @@ void ScriptDriver::AddBuiltInCommands() {
                 if (label->GetText() == args[1]) return "";
                 return "saw " + Quote(label->GetText());
               }});
-  AddCommand("expect-log", {"expect-log \"TEXT\"", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
-                              auto lines = platform::log::Captured();
-                              for (std::size_t i = std::min(context.logCursor, lines.size()); i < lines.size(); ++i)
-                                if (lines[i].text.find(args[0]) != std::string::npos) {
-                                  context.logCursor = i + 1;
-                                  return "";
-                                }
-                              std::string recent;
-                              for (std::size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
-                                recent += "\n    " + lines[i].text;
-                              return "no log line since the last match contains " + Quote(args[0]) +
-                                     "; the last lines:" + (recent.empty() ? " none" : recent);
-                            }});
+  // [LEVEL] "TEXT": the level is the first of two words.
+  struct LogPattern {
+    std::optional<ScriptLog::Level> level;
+    std::string text;
+  };
+  auto patternOf = [](const Args& args, std::size_t textAt) {
+    return LogPattern{textAt == 1 ? ScriptLog::ParseLevel(args[0]) : std::nullopt, args[textAt]};
+  };
+  auto describe = [](const LogPattern& pattern) {
+    return (pattern.level ? std::string(ScriptLog::LevelName(*pattern.level)) + " " : std::string()) +
+           Quote(pattern.text);
+  };
+  auto levelCheck = [](const Args& args, std::size_t words) -> std::string {
+    if (args.size() != words && args.size() != words + 1)
+      return "takes " + std::to_string(words) + " or " + std::to_string(words + 1) + " arguments, found " +
+             std::to_string(args.size());
+    if (args.size() == words + 1 && !ScriptLog::ParseLevel(args[0]))
+      return "names the level info, warning or error, found " + Quote(args[0]);
+    return "";
+  };
+  auto watch = [patternOf](std::size_t words) {
+    return [patternOf, words](ScriptContext& context, const Args& args) {
+      LogPattern pattern = patternOf(args, args.size() - words);
+      context.log->Watch(pattern.level, pattern.text);
+    };
+  };
+  AddCommand("expect-log",
+             {"expect-log [info|warning|error] \"TEXT\"", [levelCheck](const Args& args) { return levelCheck(args, 1); },
+              [patternOf, describe](ScriptContext& context, const Args& args) -> std::string {
+                LogPattern pattern = patternOf(args, args.size() - 1);
+                if (context.log->TakeNext(context.log->Watch(pattern.level, pattern.text))) return "";
+                std::string recent;
+                for (const std::string& line : context.log->Recent()) recent += "\n    " + line;
+                return "no log line since the last match holds " + describe(pattern) +
+                       "; the last lines:" + (recent.empty() ? " none" : recent);
+              },
+              watch(1)});
   AddCommand("expect-no-log",
-             {"expect-no-log \"TEXT\"", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
-                auto lines = platform::log::Captured();
-                for (std::size_t i = std::min(context.logCursor, lines.size()); i < lines.size(); ++i)
-                  if (lines[i].text.find(args[0]) != std::string::npos) return "the log has " + Quote(lines[i].text);
+             {"expect-no-log [info|warning|error] \"TEXT\"",
+              [levelCheck](const Args& args) { return levelCheck(args, 1); },
+              [patternOf](ScriptContext& context, const Args& args) -> std::string {
+                LogPattern pattern = patternOf(args, args.size() - 1);
+                if (auto line = context.log->PeekNext(context.log->Watch(pattern.level, pattern.text)))
+                  return "the log has " + Quote(*line);
                 return "";
-              }});
+              },
+              watch(1)});
+  AddCommand("expect-log-count",
+             {"expect-log-count [info|warning|error] \"TEXT\" N",
+              [levelCheck](const Args& args) -> std::string {
+                if (std::string bad = levelCheck(args, 2); !bad.empty()) return bad;
+                long count = 0;
+                if (!ParseCount(args.back(), count)) return "needs a whole number of lines, found " + Quote(args.back());
+                return "";
+              },
+              [patternOf, describe](ScriptContext& context, const Args& args) -> std::string {
+                LogPattern pattern = patternOf(args, args.size() - 2);
+                const std::uint64_t wanted = std::strtoull(args.back().c_str(), nullptr, 10);
+                const std::uint64_t seen = context.log->Count(context.log->Watch(pattern.level, pattern.text));
+                if (seen == wanted) return "";
+                return std::to_string(seen) + " log line" + (seen == 1 ? "" : "s") + " of the run hold " +
+                       describe(pattern) + ", not " + std::to_string(wanted);
+              },
+              watch(2)});
+  AddCommand("expect-value", {"expect-value PATH N",
+                              [pathCheck](const Args& args) -> std::string {
+                                if (std::string bad = pathCheck(1)(args); !bad.empty()) return bad;
+                                double value = 0;
+                                if (!ParseNumber(args[1], value)) return "needs a number, found " + Quote(args[1]);
+                                return "";
+                              },
+                              [](ScriptContext& context, const Args& args) -> std::string {
+                                std::string why;
+                                Object* object = FindObject(context.engine, args[0], why);
+                                if (!object) return why;
+                                auto* slider = object->GetComponent<platform::Slider>();
+                                if (!slider) return Quote(args[0]) + " has no Slider";
+                                const double wanted = std::strtod(args[1].c_str(), nullptr);
+                                const double value = slider->GetValue();
+                                // Slider values are floats: a script's "0.1" need not be exact.
+                                if (std::abs(value - wanted) <= 1e-4 * std::max(1.0, std::abs(wanted))) return "";
+                                std::ostringstream seen;
+                                seen << "the slider's value is " << value;
+                                return seen.str();
+                              }});
   auto fileCheck = [](const Args& args) -> std::string {
     if (std::string bad = Takes(2)(args); !bad.empty()) return bad;
     if (args[0] != "data" && args[0] != "pictures") return "names the folder data or pictures, found " + Quote(args[0]);
@@ -469,19 +587,18 @@ void ScriptDriver::AddBuiltInCommands() {
                               if (file.is_relative() && !context.screenshots.empty()) file = context.screenshots / file;
                               if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
                               context.display.Screenshot(file);
-                              context.out << "screenshot " << file.string() << "\n";
+                              WriteLine(context.out, "screenshot " + file.string());
                               return "";
                             }});
   AddCommand("dump", {"dump", Takes(0), [](ScriptContext& context, const Args&) -> std::string {
                         for (const auto& handle : context.engine.Scenes().LoadedScenes()) {
                           platform::Scene* scene = handle.Get();
                           if (!scene) continue;
-                          context.out << "scene " << Quote(scene->Name()) << (scene->IsPersistent() ? " (persistent)" : "")
-                                      << "\n";
+                          WriteLine(context.out, "scene " + Quote(scene->Name()) +
+                                                     (scene->IsPersistent() ? " (persistent)" : ""));
                           for (const auto& root : scene->Roots())
                             if (!root->IsDestroyed()) DumpObject(*root, 1, context.out);
                         }
-                        context.out << std::flush;
                         return "";
                       }});
 }

@@ -6,8 +6,11 @@
 // failed expectation stops the run, printing the line number, the line and what was seen.
 //
 // Built-in commands: wait, frames, tap, tap-at, slide, expect-scene, expect-no-scene,
-// expect-visible, expect-hidden, expect-text, expect-log, expect-no-log, expect-file,
-// expect-no-file, screenshot, dump. Other parts add theirs with AddCommand.
+// expect-visible, expect-hidden, expect-text, expect-value, expect-log, expect-no-log,
+// expect-log-count, expect-file, expect-no-file, screenshot, dump. Other parts add theirs
+// with AddCommand. Positions and rects (tap-at, dump, messages) are pixels of a
+// screenshot at the 1920x1080 reference size: origin top left, y down. Each line the
+// script writes is flushed at once, so that it lands in order among the log's lines.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -20,6 +23,7 @@ namespace platform {
 class Display;
 class Engine;
 }  // namespace platform
+class ScriptLog;
 
 // What commands work with while a script runs.
 struct ScriptContext {
@@ -30,8 +34,8 @@ struct ScriptContext {
   // Where relative screenshot files go (empty: the current folder).
   std::filesystem::path screenshots;
   std::ostream& out;
-  // Captured log lines before this index have been matched by expect-log already.
-  std::size_t logCursor = 0;
+  // The log as the running script sees it (set by ScriptDriver::Run).
+  ScriptLog* log = nullptr;
 };
 
 class ScriptDriver {
@@ -44,6 +48,9 @@ class ScriptDriver {
     std::function<std::string(const Args&)> check;
     // Carries the command out: "" when it passed, else what was seen instead.
     std::function<std::string(ScriptContext&, const Args&)> run;
+    // Optional: called for each of its lines before the script's first line runs (with
+    // context.log set), e.g. to watch the log for a text.
+    std::function<void(ScriptContext&, const Args&)> prepare = {};
   };
   struct Line {
     int number = 0;
@@ -76,6 +83,9 @@ class ScriptDriver {
 
   // Splits one line into words; false (with the problem) on an unterminated quote.
   static bool Tokenize(const std::string& line, Args& words, std::string& problem);
+
+  // Writes one line of the script's output (a newline added) and flushes it.
+  static void WriteLine(std::ostream& out, const std::string& line);
 
  private:
   void AddBuiltInCommands();

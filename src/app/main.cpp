@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshots", screenshots, "where relative screenshot files of the script go");
 
   std::string validateAssets = "assets";
-  CLI::App* validate = cli.add_subcommand("validate", "check every scene file and print each problem");
+  CLI::App* validate = cli.add_subcommand("validate", "check every scene and prefab file and print each problem");
   validate->add_option("--assets", validateAssets, "the assets folder")->check(CLI::ExistingDirectory);
 
   CLI11_PARSE(cli, argc, argv);

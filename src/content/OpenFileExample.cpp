@@ -10,21 +10,6 @@
 #include "platform/services/WebRequest.h"
 #include "platform/ui/Input.h"
 
-namespace {
-
-class ReleaseOnExit {
- public:
-  explicit ReleaseOnExit(std::shared_ptr<platform::WebRequest> request) : _request(std::move(request)) {}
-  ReleaseOnExit(const ReleaseOnExit&) = delete;
-  ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
-  ~ReleaseOnExit() { _request->Dispose(); }
-
- private:
-  std::shared_ptr<platform::WebRequest> _request;
-};
-
-}  // namespace
-
 void OpenFileExample::DescribeFields(platform::FieldList<OpenFileExample>& fields) {
   fields.Field("quad", &OpenFileExample::quad).Field("downloadURL", &OpenFileExample::downloadURL);
 }
@@ -37,7 +22,7 @@ void OpenFileExample::Update() {
 
 platform::Task<> OpenFileExample::DownloadFile() {
   auto request = platform::WebRequest::Get(downloadURL);
-  ReleaseOnExit release(request);
+  platform::DisposeOnExit release(request);
   request->SendWebRequest();
   while (!request->IsDone()) co_await platform::Delay(std::chrono::milliseconds(1));
 

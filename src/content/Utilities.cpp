@@ -24,20 +24,6 @@ struct ReadState {
   platform::CompletionSource<std::shared_ptr<Bytes>> source;
 };
 
-// Releases the request when the read ends, however it ends.
-class ReleaseOnExit {
- public:
-  explicit ReleaseOnExit(std::shared_ptr<platform::WebRequest> request) : _request(std::move(request)) {}
-  ReleaseOnExit(const ReleaseOnExit&) = delete;
-  ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
-  ~ReleaseOnExit() {
-    if (_request) _request->Dispose();
-  }
-
- private:
-  std::shared_ptr<platform::WebRequest> _request;
-};
-
 // A streaming asset is named relative to the streaming assets and stays inside them.
 void CheckInsideStreamingAssets(const std::string& fileName) {
   const fs::path name(fileName);
@@ -55,7 +41,7 @@ platform::Task<Bytes> Utilities::GetFileDataBytes(std::string fileName) {
 
   auto state = std::make_shared<ReadState>();
   state->request = platform::WebRequest::Get(location.string());
-  ReleaseOnExit release(state->request);
+  platform::DisposeOnExit release(state->request);
   platform::WebRequestOperation operation = state->request->SendWebRequest();
   platform::Task<std::shared_ptr<Bytes>> done = state->source.GetTask();
   operation.AddCompleted([state] {

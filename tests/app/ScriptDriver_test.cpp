@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "UiFixture.h"
@@ -9,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/render/Display.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -88,7 +92,7 @@ TEST_F(ScriptDriverTest, TapChangesLabelAndExpectTextSeesIt) {
   EXPECT_EQ(Run("expect-text Startup/Canvas/Label \"Taps: 0\"\n"
                 "tap Startup/Canvas/Button\n"
                 "expect-text Startup/Canvas/Label \"Taps: 1\"\n"
-                "tap-at 300 200   # the button's middle, in reference units\n"
+                "tap-at 300 880   # the button's middle, in screenshot pixels from the top left\n"
                 "expect-text Startup/Canvas/Label \"Taps: 2\"\n"
                 "expect-log \"tapped 1\"\n"
                 "expect-log \"tapped 2\"\n"),
@@ -136,7 +140,7 @@ TEST_F(ScriptDriverTest, PathsThatNameNothingSayWhatIsMissing) {
                         Case{"expect-visible Startup/Canvas/Buton", "\"Startup/Canvas\" has no child \"Buton\""},
                         Case{"tap Startup/Canvas/Hidden", "is not shown: \"Startup/Canvas/Hidden\" is inactive"},
                         Case{"expect-visible Startup/Canvas/Hidden", "is hidden"},
-                        Case{"expect-hidden Startup/Canvas/Button", "is shown at (100.0, 100.0, 400.0 x 200.0)"},
+                        Case{"expect-hidden Startup/Canvas/Button", "is shown at (100.0, 780.0, 400.0 x 200.0)"},
                         Case{"expect-text Startup/Canvas/Button \"x\"", "has no Text"},
                         Case{"slide Startup/Canvas/Label 3", "has no Slider"},
                         Case{"expect-scene Other", "no scene \"Other\" is loaded"},
@@ -180,7 +184,7 @@ TEST_F(ScriptDriverTest, FilesScreenshotsAndWaiting) {
 TEST_F(ScriptDriverTest, DumpListsObjectsWithStateAndRects) {
   EXPECT_EQ(Run("dump\n"), ScriptDriver::kPassed);
   const std::string dump = out_.str();
-  for (const char* expected : {"scene \"Startup\"", "\"Button\" shown rect (100.0, 100.0, 400.0 x 200.0) | Image | Button | TapCounter",
+  for (const char* expected : {"scene \"Startup\"", "\"Button\" shown rect (100.0, 780.0, 400.0 x 200.0) | Image | Button | TapCounter",
                                "\"Label\" shown", "| Text \"Taps: 0\"", "\"Hidden\" [inactive] hidden", "| Slider value 0"})
     EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
 }
@@ -196,6 +200,151 @@ TEST_F(ScriptDriverTest, AddedCommandsParseAndRun) {
   EXPECT_EQ(Run("note \"a b\"\nnote stop\nnote never\n"), ScriptDriver::kFailed);
   EXPECT_EQ(seen, (std::vector<std::string>{"a b", "stop"}));
   EXPECT_EQ(Run("note\n"), ScriptDriver::kBadScript);
+}
+
+// `say LEVEL "TEXT" [COUNT]` writes COUNT (default 1) log lines, for the log expectations.
+void AddSay(ScriptDriver& driver) {
+  driver.AddCommand("say", {"say LEVEL TEXT [COUNT]",
+                            [](const ScriptDriver::Args& args) {
+                              return args.size() == 2 || args.size() == 3 ? "" : std::string("takes 2 or 3 arguments");
+                            },
+                            [](ScriptContext&, const ScriptDriver::Args& args) {
+                              const long count = args.size() == 3 ? std::stol(args[2]) : 1;
+                              for (long i = 0; i < count; ++i) {
+                                if (args[0] == "warning")
+                                  log::Warning(args[1]);
+                                else if (args[0] == "error")
+                                  log::Error(args[1]);
+                                else
+                                  log::Info(args[1]);
+                              }
+                              return std::string();
+                            }});
+}
+
+TEST_F(ScriptDriverTest, LogExpectationsByLevelAndCount) {
+  AddSay(driver_);
+  struct Case {
+    const char* script;
+    int status;
+    const char* message;  // in the errors when failed
+  };
+  const Case cases[] = {
+      {"say warning \"disk low\"\nexpect-log warning \"disk\"\n", ScriptDriver::kPassed, ""},
+      {"say info \"disk low\"\nexpect-log warning \"disk\"\n", ScriptDriver::kFailed,
+       "no log line since the last match holds warning \"disk\""},
+      {"say info \"disk low\"\nexpect-no-log error \"disk\"\nexpect-no-log \"disk\"\n", ScriptDriver::kFailed,
+       "test.script:3: expect-no-log \"disk\"\n  the log has \"disk low\""},
+      {"say error \"boom\" 3\nsay info \"boom\"\nexpect-log-count error \"boom\" 3\nexpect-log-count \"boom\" 4\n",
+       ScriptDriver::kPassed, ""},
+      // Counting looks at the whole run, not only after the cursor.
+      {"say info \"tick\" 2\nexpect-log \"tick\"\nexpect-log \"tick\"\nexpect-log-count \"tick\" 2\n",
+       ScriptDriver::kPassed, ""},
+      {"say info \"tick\" 2\nexpect-log-count info \"tick\" 1\n", ScriptDriver::kFailed,
+       "2 log lines of the run hold info \"tick\", not 1"},
+      {"expect-log loud \"x\"\n", ScriptDriver::kBadScript, "names the level info, warning or error, found \"loud\""},
+      {"expect-log-count \"x\" many\n", ScriptDriver::kBadScript, "needs a whole number of lines, found \"many\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    log::ClearCaptured();
+    errors_.str("");
+    EXPECT_EQ(Run(c.script), c.status) << Errors();
+    EXPECT_NE(Errors().find(c.message), std::string::npos) << Errors();
+  }
+}
+
+// The engine's in-memory log keeps the newest 100,000 lines; a cursor into it went wrong
+// once a run had written more.
+TEST_F(ScriptDriverTest, LogCursorKeepsWorkingPastTheInMemoryCap) {
+  AddSay(driver_);
+  log::SetConsoleEnabled(false);
+  log::ClearCaptured();
+  EXPECT_EQ(Run("say info \"early\" 2\n"
+                "say info \"filler\" 100050\n"
+                "say info \"alpha\"\n"
+                "expect-log \"alpha\"\n"
+                "say info \"beta\"\n"
+                "expect-log \"beta\"\n"
+                "expect-no-log \"alpha\"\n"
+                "say warning \"gamma\"\n"
+                "expect-log-count \"early\" 2\n"
+                "expect-log-count info \"filler\" 100050\n"
+                "expect-no-log warning \"gamma\"\n"),
+            ScriptDriver::kFailed);
+  log::SetConsoleEnabled(true);
+  EXPECT_NE(Errors().find("test.script:11: expect-no-log warning \"gamma\"\n  the log has \"gamma\""),
+            std::string::npos)
+      << Errors();
+}
+
+TEST_F(ScriptDriverTest, TapFailsNamingWhatCoversTheObject) {
+  Object& canvas = *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0];
+  Object& cover = Object::Create("Backdrop", canvas.GetScene(), &canvas);
+  cover.Rect().anchorMin = {0, 0};
+  cover.Rect().anchorMax = {1, 1};
+  cover.Rect().size = {0, 0};
+  cover.AddComponent<Image>();
+  EXPECT_EQ(Run("tap Startup/Canvas/Button\n"), ScriptDriver::kFailed);
+  EXPECT_NE(Errors().find("\"Startup/Canvas/Button\" is covered at (300.0, 880.0): the click would go to "
+                          "\"Startup/Canvas/Backdrop\", which is above it"),
+            std::string::npos)
+      << Errors();
+  EXPECT_EQ(LabelText(), "Taps: 0");
+  // Whatever the cover, a tap on it or on a child of the tapped object goes through.
+  errors_.str("");
+  EXPECT_EQ(Run("tap Startup/Canvas/Backdrop\n"), ScriptDriver::kPassed) << Errors();
+}
+
+TEST_F(ScriptDriverTest, ExpectValueReadsTheSlider) {
+  EXPECT_EQ(Run("slide Startup/Canvas/Stars 4\nexpect-value Startup/Canvas/Stars 4\n"), ScriptDriver::kPassed)
+      << Errors();
+  for (const auto& [line, message] : {std::pair{"expect-value Startup/Canvas/Stars 3", "the slider's value is 4"},
+                                      std::pair{"expect-value Startup/Canvas/Label 3", "has no Slider"},
+                                      std::pair{"expect-value Startup/Canvas/Stars high", "needs a number"}}) {
+    SCOPED_TRACE(line);
+    errors_.str("");
+    EXPECT_NE(Run(std::string(line) + "\n"), ScriptDriver::kPassed);
+    EXPECT_NE(Errors().find(message), std::string::npos) << Errors();
+  }
+}
+
+// A stream that keeps what it is given until flushed, into a transcript shared with the log.
+class Transcript : public std::streambuf {
+ public:
+  std::vector<std::string> entries;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) pending_ += static_cast<char>(c);
+    return c;
+  }
+  int sync() override {
+    std::istringstream lines(pending_);
+    for (std::string line; std::getline(lines, line);) entries.push_back("out: " + line);
+    pending_.clear();
+    return 0;
+  }
+
+ private:
+  std::string pending_;
+};
+
+TEST_F(ScriptDriverTest, OutputIsFlushedLineByLineAmongTheLog) {
+  AddSay(driver_);
+  Transcript transcript;
+  std::ostream out(&transcript);
+  auto token = log::AddObserver([&](const log::Line& line) {
+    if (line.text.starts_with("marker")) transcript.entries.push_back("log: " + line.text);
+  });
+  ASSERT_TRUE(driver_.LoadText("screenshot a.png\nsay info \"marker 1\"\nscreenshot b.png\nsay info \"marker 2\"\n",
+                               "test.script", errors_));
+  ScriptContext context{Engine(), *display_, data_.Path(), pictures_.Path(), shots_.Path(), out};
+  EXPECT_EQ(driver_.Run(context, errors_), ScriptDriver::kPassed) << Errors();
+  log::RemoveObserver(token);
+  const std::vector<std::string> expected = {"out: screenshot " + (shots_.Path() / "a.png").string(), "log: marker 1",
+                                             "out: screenshot " + (shots_.Path() / "b.png").string(), "log: marker 2"};
+  EXPECT_EQ(transcript.entries, expected);
 }
 
 TEST(ScriptTokenize, QuotesEscapesAndComments) {

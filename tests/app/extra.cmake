@@ -49,3 +49,21 @@ set_tests_properties(road.widgets_script_passes road.failed_expectation_exits_1 
 # for our own code.
 set_tests_properties(render.window_under_xvfb road.window_script_under_xvfb
                      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+
+# Prefab instances through the real executable: validated, named in paths and dumps, and a
+# tap on an entry that another covers fails, naming the cover.
+set(PREFAB_ASSETS ${CMAKE_CURRENT_SOURCE_DIR}/app/prefab-assets)
+add_test(NAME road.validate_prefab_assets
+         COMMAND ${EXPECT_EXIT} 0 "is valid" $<TARGET_FILE:modshelf> validate --assets ${PREFAB_ASSETS})
+add_test(NAME road.validate_reports_prefab_overrides
+         COMMAND ${EXPECT_EXIT} 1 "instance \"second\" of prefab .*Card.prefab.json, field \"overrides.label.Text.txt\": unknown field"
+                 $<TARGET_FILE:modshelf> validate --assets ${CMAKE_CURRENT_SOURCE_DIR}/app/prefab-broken-assets)
+set(ROAD_ASSETS_SAVED ${ROAD_ASSETS})
+set(ROAD_ASSETS ${PREFAB_ASSETS})
+road_run(RUN_prefab_instances_script prefab_instances_script)
+set(ROAD_ASSETS ${ROAD_ASSETS_SAVED})
+add_test(NAME road.prefab_instances_script
+         COMMAND ${EXPECT_EXIT} 1
+                 "\"Startup/Canvas/Second\" is covered at (800.0, 280.0): the click would go to \"Startup/Canvas/Cover\""
+                 ${RUN_prefab_instances_script} --headless --script ${PREFAB_ASSETS}/instances.script)
+set_tests_properties(road.prefab_instances_script PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

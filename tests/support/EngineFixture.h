@@ -45,11 +45,9 @@ class TempDir {
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
-    platform::log::SetConsoleEnabled(false);
     platform::log::ClearCaptured();
     engine_.Scenes().SetAssetsRoot(assets_.Path());
   }
-  ~EngineTest() override { platform::log::SetConsoleEnabled(true); }
 
   platform::Engine& Engine() { return engine_; }
   const TempDir& Assets() const { return assets_; }
@@ -58,6 +56,7 @@ class EngineTest : public ::testing::Test {
     assets_.Write("scenes/" + name + ".scene.json", json);
   }
 
+  platform::log::QuietConsole quiet_;
   TempDir assets_;
   platform::Engine engine_;
 };

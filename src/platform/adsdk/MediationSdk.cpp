@@ -14,16 +14,6 @@ namespace {
 constexpr double kSlack = 1e-6;
 constexpr std::size_t kCallsKept = 2048;
 
-// The engine each live SDK belongs to.
-struct Binding {
-  std::weak_ptr<MediationSdk> sdk;
-  const Engine* engine;
-};
-std::vector<Binding>& Bindings() {
-  static std::vector<Binding> bindings;
-  return bindings;
-}
-
 bool IsValidAppKey(std::string_view key) {
   return key.size() == 9 &&
          std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
@@ -43,22 +33,18 @@ int WholeSecondsLeft(double seconds) { return static_cast<int>(std::ceil(std::ma
 
 MediationSdk* MediationSdk::CurrentIfAny() {
   if (!Engine::HasCurrent()) return nullptr;
-  const Engine* engine = &Engine::Current();
-  auto& bindings = Bindings();
-  std::erase_if(bindings, [](const Binding& binding) { return binding.sdk.expired(); });
-  for (const auto& binding : bindings)
-    if (binding.engine == engine) return binding.sdk.lock().get();
-  return nullptr;
+  return Engine::Current().GetServices().Find<MediationSdk>();
 }
 
 MediationSdk& MediationSdk::Current() {
   if (auto* sdk = CurrentIfAny()) return *sdk;
   Engine& engine = Engine::Current();
-  std::shared_ptr<MediationSdk> sdk(new MediationSdk(engine));
-  // The hook owns the SDK: it goes with the engine, after the engine's scenes are gone.
-  engine.AddHook(FramePhase::Late, [sdk] { sdk->Step(); });
-  Bindings().push_back({sdk, &engine});
-  return *sdk;
+  // The engine owns the SDK as a service: it goes with the engine, after the engine's
+  // scenes are gone, and its step hook goes with it.
+  auto& sdk = engine.GetServices().GetOrAdd<MediationSdk>(
+      [&engine] { return std::shared_ptr<MediationSdk>(new MediationSdk(engine)); });
+  engine.AddHook(FramePhase::Late, [&sdk] { sdk.Step(); });
+  return sdk;
 }
 
 MediationSdk::MediationSdk(Engine& engine)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,12 +29,12 @@ class CompletionSource {
       waiting = handle;
       state->waiters.push_back(this);
     }
-    // A frame destroyed while waiting leaves the list, so it is never resumed.
+    // A frame destroyed while waiting leaves the list, so it is never resumed. `waiting`
+    // is set only while the awaiter is listed.
     ~Awaiter() {
       if (waiting && state) std::erase(state->waiters, this);
     }
     decltype(auto) await_resume() {
-      waiting = nullptr;
       if (state->error) std::rethrow_exception(state->error);
       if constexpr (!std::is_void_v<T>) return T(*state->value);
     }
@@ -45,10 +46,14 @@ class CompletionSource {
     std::exception_ptr error;
     std::vector<Awaiter*> waiters;
 
+    // One at a time, from the live list: a resumed waiter may destroy another waiter's
+    // frame, whose awaiter then leaves the list and is skipped.
     void ResumeWaiters() {
-      std::vector<Awaiter*> ready;
-      ready.swap(waiters);
-      for (Awaiter* awaiter : ready) awaiter->waiting.resume();
+      while (!waiters.empty()) {
+        Awaiter* awaiter = waiters.front();
+        waiters.erase(waiters.begin());
+        std::exchange(awaiter->waiting, nullptr).resume();
+      }
     }
   };
 

@@ -1,7 +1,5 @@
 #include "platform/async/Scheduler.h"
 
-#include <limits>
-
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -27,13 +25,6 @@ std::shared_ptr<Scheduler::Entry> Scheduler::ResumeNextFrame(std::coroutine_hand
   return Push(std::move(entry));
 }
 
-std::shared_ptr<Scheduler::Entry> Scheduler::CallAt(double due, std::function<void()> callback) {
-  auto entry = std::make_shared<Entry>();
-  entry->due_ = due;
-  entry->callback_ = std::move(callback);
-  return Push(std::move(entry));
-}
-
 void Scheduler::RunDue(double now, std::uint64_t frame) {
   SetFrame(frame, now);
   const std::uint64_t limit = nextSequence_;
@@ -48,19 +39,12 @@ void Scheduler::RunDue(double now, std::uint64_t frame) {
     }
     entry->cancelled_ = true;  // ran: a later Cancel from the awaiter is harmless
     try {
-      if (entry->handle_)
-        entry->handle_.resume();
-      else if (entry->callback_)
-        entry->callback_();
+      entry->handle_.resume();
     } catch (...) {
       log::UnhandledCurrent();
     }
   }
   for (auto& entry : deferred) queue_.push(std::move(entry));
-}
-
-double Scheduler::NextDue() const {
-  return queue_.empty() ? std::numeric_limits<double>::infinity() : queue_.top()->due_;
 }
 
 void Scheduler::Clear() {

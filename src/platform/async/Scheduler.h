@@ -3,7 +3,6 @@
 // The engine resumes them once a frame, in order of due time and then of scheduling.
 #include <coroutine>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <queue>
 #include <vector>
@@ -24,7 +23,6 @@ class Scheduler {
     std::uint64_t notBeforeFrame_ = 0;
     std::uint64_t sequence_ = 0;
     std::coroutine_handle<> handle_;
-    std::function<void()> callback_;
     bool cancelled_ = false;
   };
 
@@ -32,14 +30,9 @@ class Scheduler {
   std::shared_ptr<Entry> ResumeAt(double due, std::coroutine_handle<> handle);
   // Resumes `handle` in the next frame.
   std::shared_ptr<Entry> ResumeNextFrame(std::coroutine_handle<> handle);
-  // Calls `callback` in the first frame at or after `due`.
-  std::shared_ptr<Entry> CallAt(double due, std::function<void()> callback);
 
   // Runs every entry due at `now` in frame `frame` that was scheduled before this call.
   void RunDue(double now, std::uint64_t frame);
-  // The earliest due time of a pending entry, or +infinity.
-  double NextDue() const;
-  std::size_t PendingCount() const noexcept { return queue_.size(); }
   // Drops every entry without running it.
   void Clear();
 

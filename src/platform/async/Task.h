@@ -7,6 +7,21 @@
 // object's memory for as long as the coroutine lives, so a task that outlives its scene
 // never touches freed memory.
 //
+// A task has one awaiter. Awaiting a task that another coroutine already awaits fails at
+// once with TaskAlreadyAwaitedError in the second awaiter (the first one still resumes);
+// awaiting or reading a finished task again is fine and gives its result each time (an
+// rvalue await moves the value out, so only the first of those sees it).
+// To share one pending answer between several waiters, await a CompletionSource's tasks.
+// A coroutine that awaits a task it does not own must not be destroyed while it waits:
+// the task would resume it.
+//
+// Resuming an awaiter is a symmetric transfer, so a chain of a million tasks that complete
+// one after another does not grow the stack, where that transfer is a tail call. g++ 12
+// makes it one only in code compiled with -O2 (not -O0, not -O1) and without Address- or
+// ThreadSanitizer: the claim holds in the release build and in the chain test, which is
+// built that way in every build. In the debug and sanitizer builds of other code, each
+// link of such a chain costs a few stack frames.
+//
 // NOTE: g++ 12 destroys twice a braced aggregate temporary, or a lambda with captures,
 // that appears inside a co_await expression (`co_await Load(Record{...})`). Bind such a
 // value to a local first: `Record record{...}; co_await Load(record);`.
@@ -24,6 +39,12 @@ namespace platform {
 class EmptyTaskError : public std::logic_error {
  public:
   EmptyTaskError() : std::logic_error("awaited an empty task") {}
+};
+
+// Awaiting a task that another coroutine is already awaiting.
+class TaskAlreadyAwaitedError : public std::logic_error {
+ public:
+  TaskAlreadyAwaitedError() : std::logic_error("the task is already awaited by another coroutine (a task has one awaiter)") {}
 };
 
 template <class T = void>
@@ -47,8 +68,12 @@ class PromiseBase {
     template <class Promise>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> self) noexcept {
       PromiseBase& promise = self.promise();
-      promise.keepAlive_.reset();
-      if (promise.continuation_) return std::exchange(promise.continuation_, nullptr);
+      // Take everything out of the frame first: releasing the keep-alive may free the
+      // component that owns this task, and with it this frame.
+      std::coroutine_handle<> next = std::exchange(promise.continuation_, nullptr);
+      std::shared_ptr<const void> keepAlive = std::move(promise.keepAlive_);
+      keepAlive.reset();
+      if (next) return next;
       return std::noop_coroutine();
     }
     void await_resume() noexcept {}
@@ -57,7 +82,11 @@ class PromiseBase {
 
   void unhandled_exception() noexcept { error_ = std::current_exception(); }
 
-  void SetContinuation(std::coroutine_handle<> continuation) noexcept { continuation_ = continuation; }
+  // Throws TaskAlreadyAwaitedError when another coroutine already waits.
+  void SetContinuation(std::coroutine_handle<> continuation) {
+    if (continuation_) throw TaskAlreadyAwaitedError();
+    continuation_ = continuation;
+  }
   std::exception_ptr Error() const noexcept { return error_; }
 
  protected:
@@ -154,10 +183,8 @@ class [[nodiscard]] Task {
   struct Awaiter {
     Handle handle;
     bool await_ready() const noexcept { return !handle || handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-      handle.promise().SetContinuation(awaiting);
-      return std::noop_coroutine();
-    }
+    // Throwing here resumes the awaiting coroutine with the error at once.
+    void await_suspend(std::coroutine_handle<> awaiting) { handle.promise().SetContinuation(awaiting); }
     decltype(auto) await_resume() const {
       if (!handle) throw EmptyTaskError();
       if constexpr (Move && !std::is_void_v<T>)

@@ -60,6 +60,8 @@ class Component : public std::enable_shared_from_this<Component> {
   // Called when `Enabled()` changes, and when the object's active state in the hierarchy
   // changes, after Awake. Widgets use it to mark themselves for repaint.
   virtual void OnActiveChanged() {}
+  // Called when a direct child of its object is shown or hidden (layout groups re-place).
+  virtual void OnChildActiveChanged() {}
 
  private:
   friend class Object;

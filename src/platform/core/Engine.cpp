@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "platform/async/Delay.h"
-#include "platform/async/Forget.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -39,19 +38,26 @@ class ComponentLifecycle {
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(Options options)
-    : clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
-      scenes_(std::make_unique<SceneManager>(ComponentRegistry::Global())) {
+    : previous_(current),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
+      registry_(std::make_unique<ComponentRegistry>(ComponentRegistry::Global())),
+      workers_(std::make_unique<mainthread::WorkerQueues>(*this)),
+      scenes_(std::make_unique<SceneManager>(*registry_)) {
   scenes_->SetAssetsRoot(options.assets);
-  previous_ = current;
   current = this;
 }
 
 Engine::~Engine() {
   scenes_->DestroyAll();
   scheduler_.Clear();
-  detail::DestroyForgottenFrames();
-  mainthread::Shutdown();
+  // Destroying a forgotten frame may resume another, which may schedule more: clear again.
+  forgotten_.DestroyAll();
+  scheduler_.Clear();
+  // No job of ours runs past this point, so nothing below is used from a worker.
+  workers_->Shutdown();
   components_.clear();
+  services_.Clear();
+  workers_.reset();
   current = previous_;
 }
 
@@ -62,7 +68,10 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() noexcept { return current != nullptr; }
 
-ComponentRegistry& Engine::Registry() noexcept { return ComponentRegistry::Global(); }
+Engine* Engine::OfThisThread() noexcept {
+  if (Engine* owner = mainthread::EngineOfThisWorker()) return owner;
+  return current;
+}
 
 void Engine::OpenStartupScene(std::string_view name) { scenes_->OpenNow(name); }
 
@@ -76,7 +85,7 @@ void Engine::RunFrame() {
   RunHooks(FramePhase::Input);
   StartComponents();
   UpdateComponents();
-  mainthread::Drain(clock_->IsDeterministic());
+  workers_->Drain(clock_->IsDeterministic());
   scheduler_.RunDue(now_, frame_);
   scenes_->Step();
   RunHooks(FramePhase::Late);
@@ -187,6 +196,7 @@ void Engine::ApplicationPause(bool paused) {
 // ---- free functions over the current engine ----
 
 Scheduler& CurrentScheduler() { return Engine::Current().Timers(); }
+ForgottenTasks& CurrentForgottenTasks() { return Engine::Current().Forgotten(); }
 double CurrentFrameTime() { return Engine::HasCurrent() ? Engine::Current().Now() : 0.0; }
 
 float Time::Now() { return Engine::HasCurrent() ? static_cast<float>(Engine::Current().Now()) : 0.0f; }

@@ -12,20 +12,29 @@
 //   8. render hooks;
 //   9. with the real clock, sleep until the next frame.
 // Exactly one engine is current at a time; it is the one most recently constructed.
+// Each engine owns its services: its timers, forgotten tasks, worker threads and
+// main-thread queue, its component registry (a copy of the enclosing engine's, or of the
+// types registered while no engine ran) and the objects in Services(). Destroying an
+// engine touches nothing of another.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/async/ForgottenTasks.h"
 #include "platform/async/Scheduler.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Services.h"
 
 namespace platform {
 
 class Component;
 class SceneManager;
 class ComponentRegistry;
+namespace mainthread {
+class WorkerQueues;
+}
 
 enum class FramePhase { Input, Late, Render };
 using HookId = std::uint64_t;
@@ -48,6 +57,8 @@ class Engine {
 
   static Engine& Current();
   static bool HasCurrent() noexcept;
+  // On a worker thread, the engine that runs it; elsewhere the current engine, or null.
+  static Engine* OfThisThread() noexcept;
 
   // ---- the loop ----
   void RunFrame();
@@ -72,7 +83,10 @@ class Engine {
   Clock& GetClock() noexcept { return *clock_; }
   Scheduler& Timers() noexcept { return scheduler_; }
   SceneManager& Scenes() noexcept { return *scenes_; }
-  ComponentRegistry& Registry() noexcept;
+  ComponentRegistry& Registry() noexcept { return *registry_; }
+  ForgottenTasks& Forgotten() noexcept { return forgotten_; }
+  mainthread::WorkerQueues& Workers() noexcept { return *workers_; }
+  Services& GetServices() noexcept { return services_; }
 
   // ---- extension points for the rest of the platform ----
   HookId AddHook(FramePhase phase, std::function<void()> hook);
@@ -93,8 +107,13 @@ class Engine {
   void StartComponents();
   void UpdateComponents();
 
+  Engine* previous_ = nullptr;
   std::unique_ptr<Clock> clock_;
   Scheduler scheduler_;
+  ForgottenTasks forgotten_;
+  std::unique_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<mainthread::WorkerQueues> workers_;
+  Services services_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::weak_ptr<Component>> components_;
   std::vector<Hook> hooks_;
@@ -103,7 +122,6 @@ class Engine {
   double delta_ = 0;
   std::uint64_t frame_ = 0;
   bool quit_ = false;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace platform

@@ -27,6 +27,16 @@ class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
     std::lock_guard lock(mutex_);
     lines_.clear();
   }
+  std::uint64_t AddObserver(std::function<void(const Line&)> observer) {
+    std::lock_guard lock(mutex_);
+    for (const Line& line : lines_) observer(line);
+    observers_.emplace_back(++lastToken_, std::move(observer));
+    return lastToken_;
+  }
+  void RemoveObserver(std::uint64_t token) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(observers_, [token](const auto& entry) { return entry.first == token; });
+  }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
@@ -34,12 +44,15 @@ class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
                   : msg.level == spdlog::level::warn ? Level::Warning
                                                      : Level::Info;
     lines_.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
+    for (const auto& [token, observer] : observers_) observer(lines_.back());
     if (lines_.size() > kMaxCaptured) lines_.pop_front();
   }
   void flush_() override {}
 
  private:
   std::deque<Line> lines_;
+  std::vector<std::pair<std::uint64_t, std::function<void(const Line&)>>> observers_;
+  std::uint64_t lastToken_ = 0;
 };
 
 struct LogState {
@@ -118,8 +131,14 @@ void SetConsoleEnabled(bool enabled) {
   State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
+bool ConsoleEnabled() { return State().console->level() != spdlog::level::off; }
+
 std::vector<Line> Captured() { return State().memory->Snapshot(); }
 void ClearCaptured() { State().memory->Clear(); }
+std::uint64_t AddObserver(std::function<void(const Line&)> observer) {
+  return State().memory->AddObserver(std::move(observer));
+}
+void RemoveObserver(std::uint64_t token) { State().memory->RemoveObserver(token); }
 
 bool Contains(std::string_view text) {
   for (const Line& line : Captured())

@@ -1,8 +1,10 @@
 #pragma once
 // The engine's log: plain lines at three levels, to the console, a log file and an
 // in-memory record that tests and the script driver read.
+#include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +32,31 @@ void UnhandledCurrent();
 void OpenFile(const std::filesystem::path& file);
 // Console output can be silenced for tests that produce many lines on purpose.
 void SetConsoleEnabled(bool enabled);
+bool ConsoleEnabled();
+
+// Silences the console for its lifetime and then puts back what was there before, also
+// when the scope is left by an error.
+class QuietConsole {
+ public:
+  QuietConsole() : previous_(ConsoleEnabled()) { SetConsoleEnabled(false); }
+  ~QuietConsole() { SetConsoleEnabled(previous_); }
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  bool previous_;
+};
 
 // Every line written since the last Clear, oldest first (the record is capped at the
 // newest 100000 lines).
 std::vector<Line> Captured();
 void ClearCaptured();
+// Calls `observer` with every line captured so far (oldest first), then with every line
+// written from now on until RemoveObserver, missing or doubling none in between. It runs
+// on the writing thread under the log's lock: it must be quick and must not log.
+// Answers the token that RemoveObserver takes.
+std::uint64_t AddObserver(std::function<void(const Line&)> observer);
+void RemoveObserver(std::uint64_t token);
 // True when some captured line contains `text`.
 bool Contains(std::string_view text);
 

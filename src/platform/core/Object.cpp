@@ -44,6 +44,17 @@ void Object::SetActive(bool active) {
   if (wasActive == ActiveInHierarchy()) return;
   if (active) WakeComponents();
   NotifyActiveChanged();
+  if (parent_) {
+    auto siblings = parent_->components_;
+    for (auto& component : siblings)
+      if (component->awoken_ && !component->destroyed_) {
+        try {
+          component->OnChildActiveChanged();
+        } catch (...) {
+          log::UnhandledCurrent();
+        }
+      }
+  }
 }
 
 void Object::NotifyActiveChanged() {

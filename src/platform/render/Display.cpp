@@ -64,12 +64,15 @@ std::uint64_t Display::Impl::Signature() const {
   for (const PlacedGraphic& placed : graphics) {
     mixValue(placed.graphic);
     mixValue(placed.rect);
+    mixValue(placed.clipped);
+    if (placed.clipped) mixValue(placed.clip);
     mixValue(placed.graphic->DrawColor());
     if (const auto* image = dynamic_cast<const Image*>(placed.graphic)) {
       const auto& sprite = image->GetSprite();
       mixValue(sprite ? sprite->GetPicture()->Id() : 0);
       mixValue(image->GetType());
       mixValue(image->TileSize());
+      mixValue(image->PreservesAspect());
     } else if (const auto* label = dynamic_cast<const Text*>(placed.graphic)) {
       mixValue(label->Revision());
     }
@@ -176,6 +179,16 @@ void Display::Impl::Poll() {
         if (event.motion.which != SDL_TOUCH_MOUSEID)
           events.QueueMove(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         break;
+      case SDL_MOUSEWHEEL: {
+        // SDL counts a wheel turned away from the user as positive; the UI the other way.
+        float notches = event.wheel.preciseY;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        events.QueueScroll(FromWindow(static_cast<float>(x), static_cast<float>(y)), -notches);
+        break;
+      }
       case SDL_FINGERDOWN:
         // The first finger down is the pointer until it lifts; others are ignored.
         if (!fingerDown) {

@@ -1,6 +1,8 @@
 #include "platform/render/TextRenderer.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/FontLocator.h"
@@ -19,6 +21,17 @@ int WrappedAlign(TextAlignment alignment) {
     case TextAlignment::LowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
     default: return TTF_WRAPPED_ALIGN_LEFT;
   }
+}
+
+constexpr const char* kEllipsis = "\u2026";
+
+// Byte offsets where UTF-8 characters start, and the length at the end.
+std::vector<std::size_t> CharacterStarts(const std::string& text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  starts.push_back(text.size());
+  return starts;
 }
 
 }  // namespace
@@ -69,12 +82,61 @@ void TextRenderer::Release(Entry& entry) {
   entry.rendered = {};
 }
 
-const TextRenderer::Rendered* TextRenderer::Get(const Text& label, int pixelSize, int wrapWidth) {
+bool TextRenderer::Measure(int pixelSize, const std::string& text, int wrapWidth, int& width, int& height) {
+  TTF_Font* font = FontAt(pixelSize);
+  if (!font) return false;
+  if (wrapWidth <= 0 && text.find('\n') == std::string::npos) return TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0;
+  // Wrapped text is measured the way it will be drawn.
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                      static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
+  if (!surface) return false;
+  width = surface->w;
+  height = surface->h;
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+bool TextRenderer::Fits(int pixelSize, const std::string& text, int wrapWidth, const Box& box) {
+  // No glyph is narrower than a quarter of the size nor a line lower than the size, so a text
+  // of many more characters cannot fit; refusing it unmeasured keeps an endless text from
+  // being drawn whole into a huge surface just to be measured.
+  const double size = std::max(pixelSize, 1);
+  const double room = 8.0 * box.width * box.height / (size * size) + 64;
+  if (static_cast<double>(CharacterStarts(text).size() - 1) > room) return false;
+  int width = 0;
+  int height = 0;
+  return Measure(pixelSize, text, wrapWidth, width, height) && width <= box.width && height <= box.height;
+}
+
+std::string TextRenderer::Cut(int pixelSize, const std::string& text, int wrapWidth, const Box& box) {
+  const std::vector<std::size_t> starts = CharacterStarts(text);
+  auto shortened = [&](std::size_t characters) {
+    std::string start = text.substr(0, starts[characters]);
+    while (!start.empty() && (start.back() == ' ' || start.back() == '\n')) start.pop_back();
+    return start + kEllipsis;
+  };
+  // The longest start that fits, by halving: a few measurements even for a long text.
+  std::size_t low = 0;
+  std::size_t high = starts.size() - 1;  // characters in the text; the whole text did not fit
+  if (!Fits(pixelSize, shortened(0), wrapWidth, box)) return "";
+  while (high - low > 1) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (Fits(pixelSize, shortened(middle), wrapWidth, box))
+      low = middle;
+    else
+      high = middle;
+  }
+  return shortened(low);
+}
+
+const TextRenderer::Rendered* TextRenderer::Get(const Text& label, int pixelSize, int wrapWidth, Box box) {
   if (label.GetText().empty() || pixelSize < 1) return nullptr;
+  const bool fitting = label.GetFit() != TextFit::Overflow;
+  if (!fitting) box = {};
   Entry& entry = entries_[&label];
   auto owner = entry.owner.lock();
   const bool same = owner.get() == &label && entry.revision == label.Revision() && entry.pixelSize == pixelSize &&
-                    entry.wrapWidth == wrapWidth;
+                    entry.wrapWidth == wrapWidth && entry.boxWidth == box.width && entry.boxHeight == box.height;
   if (same) return entry.rendered.texture ? &entry.rendered : nullptr;
 
   Release(entry);
@@ -82,17 +144,47 @@ const TextRenderer::Rendered* TextRenderer::Get(const Text& label, int pixelSize
   entry.revision = label.Revision();
   entry.pixelSize = pixelSize;
   entry.wrapWidth = wrapWidth;
-  TTF_Font* font = FontAt(pixelSize);
+  entry.boxWidth = box.width;
+  entry.boxHeight = box.height;
+  if (!FontAt(pixelSize)) return nullptr;
+
+  std::string shown = label.GetText();
+  int size = pixelSize;
+  bool cut = false;
+  if (fitting && !Fits(size, shown, wrapWidth, box)) {
+    if (label.GetFit() == TextFit::Shrink) {
+      // The largest size that fits, by halving between the smallest allowed and this one.
+      int low = std::min(std::max(box.minPixelSize, 1), size);
+      int high = size;
+      if (Fits(low, shown, wrapWidth, box)) {
+        while (high - low > 1) {
+          const int middle = low + (high - low) / 2;
+          if (Fits(middle, shown, wrapWidth, box))
+            low = middle;
+          else
+            high = middle;
+        }
+        size = low;
+      } else {
+        size = low;
+        cut = true;
+      }
+    } else {
+      cut = true;
+    }
+    if (cut) shown = Cut(size, shown, wrapWidth, box);
+    if (shown.empty()) return nullptr;
+  }
+  TTF_Font* font = FontAt(size);
   if (!font) return nullptr;
   ++renders_;
   TTF_SetFontWrappedAlign(font, WrappedAlign(label.GetAlignment()));
   // Drawn white; the label's colour is laid over it when the texture is drawn.
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, label.GetText().c_str(), SDL_Color{255, 255, 255, 255},
-                                     static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  entry.rendered = {texture, surface->w, surface->h};
+  entry.rendered = {texture, surface->w, surface->h, size, cut};
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -1,7 +1,8 @@
 #pragma once
 // TextRenderer (inside platform/render only): draws labels to textures with SDL2_ttf,
 // once per change of a label's text, size, alignment or wrap width; colour is applied when
-// the texture is drawn, so a colour change draws nothing anew.
+// the texture is drawn, so a colour change draws nothing anew. Labels that shrink or cut
+// to fit are measured here, with the font, once per change of text or box.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace platform {
@@ -18,13 +20,24 @@ class Component;
 
 namespace platform::render {
 
+// The pixel box a fitting label must stay inside, and the smallest size it may shrink to.
+struct TextBox {
+  int width = 0;
+  int height = 0;
+  int minPixelSize = 1;
+};
+
 class TextRenderer {
  public:
   struct Rendered {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    // The size it was drawn at, and whether its text was cut with an ellipsis.
+    int pixelSize = 0;
+    bool cut = false;
   };
+  using Box = TextBox;
 
   // Opens the font at `fontFile`, or the one fontconfig finds when it is empty. A font that
   // cannot be opened is reported once, in one line, and labels then draw nothing.
@@ -35,7 +48,8 @@ class TextRenderer {
 
   // The texture of `label` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line
   // breaks); null for empty text, a missing font, or text that did not render.
-  const Rendered* Get(const Text& label, int pixelSize, int wrapWidth);
+  // A label that fits (see Text) stays inside `box`.
+  const Rendered* Get(const Text& label, int pixelSize, int wrapWidth, Box box = {});
   // Drops the textures of labels that no longer exist.
   void Sweep();
 
@@ -49,9 +63,17 @@ class TextRenderer {
     std::uint64_t revision = 0;
     int pixelSize = 0;
     int wrapWidth = 0;
+    int boxWidth = 0;
+    int boxHeight = 0;
     Rendered rendered;
   };
   TTF_Font* FontAt(int pixelSize);
+  // The text's size at `pixelSize` wrapped at `wrapWidth`; false when it cannot be measured.
+  bool Measure(int pixelSize, const std::string& text, int wrapWidth, int& width, int& height);
+  bool Fits(int pixelSize, const std::string& text, int wrapWidth, const Box& box);
+  // The longest start of `text` that, ended with an ellipsis, fits at `pixelSize` ("" when
+  // not even the ellipsis does).
+  std::string Cut(int pixelSize, const std::string& text, int wrapWidth, const Box& box);
   void Release(Entry& entry);
 
   SDL_Renderer* renderer_;

@@ -64,23 +64,43 @@ void UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   const float scale = Screen::CanvasScale();
-  for (const PlacedGraphic& placed : graphics) {
-    const Rect& r = placed.rect;
-    // Whole-pixel edges: every backend then covers exactly the same pixels.
+  // Whole-pixel edges: every backend then covers exactly the same pixels.
+  auto toPixels = [scale, height](const Rect& r) {
     const float left = std::round(r.x * scale);
     const float top = std::round(static_cast<float>(height) - (r.y + r.height) * scale);
     const float right = std::round((r.x + r.width) * scale);
     const float bottom = std::round(static_cast<float>(height) - r.y * scale);
-    if (right <= left || bottom <= top) continue;
-    SDL_FRect target{left, top, right - left, bottom - top};
+    return SDL_FRect{left, top, right - left, bottom - top};
+  };
+  bool clipping = false;
+  SDL_Rect clip{};
+  for (const PlacedGraphic& placed : graphics) {
+    const auto* image = dynamic_cast<const Image*>(placed.graphic);
+    const SDL_FRect target = toPixels(image ? image->DrawRect(placed.rect) : placed.rect);
+    if (target.w <= 0 || target.h <= 0) continue;
     if (target.x >= static_cast<float>(width) || target.y >= static_cast<float>(height) || target.x + target.w <= 0 ||
         target.y + target.h <= 0)
       continue;
-    if (const auto* image = dynamic_cast<const Image*>(placed.graphic))
+    if (placed.clipped) {
+      const SDL_FRect area = toPixels(placed.clip);
+      if (area.w <= 0 || area.h <= 0) continue;
+      const SDL_Rect wanted{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+                            static_cast<int>(area.h)};
+      if (!clipping || !SDL_RectEquals(&wanted, &clip)) {
+        clip = wanted;
+        SDL_RenderSetClipRect(renderer_, &clip);
+        clipping = true;
+      }
+    } else if (clipping) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      clipping = false;
+    }
+    if (image)
       DrawImage(*image, target, scale);
     else if (const auto* label = dynamic_cast<const Text*>(placed.graphic))
       DrawText(*label, target, scale);
   }
+  if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
   if (++frames_ % 120 == 0) SweepTextures();
 }
 
@@ -140,7 +160,10 @@ void UiRenderer::DrawText(const Text& label, const SDL_FRect& target, float scal
   if (color.a <= 0) return;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetFontSize()) * scale)));
   const int wrapWidth = label.IsWrapping() ? std::max(1, static_cast<int>(std::floor(target.w))) : 0;
-  const TextRenderer::Rendered* rendered = text_.Get(label, pixelSize, wrapWidth);
+  const int minPixelSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetMinFontSize()) * scale)));
+  const TextRenderer::Box box{static_cast<int>(target.w), static_cast<int>(target.h), minPixelSize};
+  const TextRenderer::Rendered* rendered = text_.Get(label, pixelSize, wrapWidth, box);
   if (!rendered) return;
   const auto w = static_cast<float>(rendered->width);
   const auto h = static_cast<float>(rendered->height);

@@ -1,5 +1,7 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include "platform/core/Engine.h"
+
 namespace platform {
 
 const FieldList<Component>::FieldEntry* ComponentType::FindField(std::string_view field) const {
@@ -15,8 +17,9 @@ const FieldList<Component>::MethodEntry* ComponentType::FindMethod(std::string_v
 }
 
 ComponentRegistry& ComponentRegistry::Global() {
-  static ComponentRegistry registry;
-  return registry;
+  if (Engine* engine = Engine::OfThisThread()) return engine->Registry();
+  static ComponentRegistry withoutEngine;
+  return withoutEngine;
 }
 
 ComponentType& ComponentRegistry::Add(ComponentType type) {

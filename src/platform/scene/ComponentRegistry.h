@@ -34,8 +34,11 @@ struct ComponentType {
 
 class ComponentRegistry {
  public:
-  // The registry that scene loads use. Registering the same type twice is harmless.
-  // Scene loads read the registry on worker threads: register types before loading.
+  // The current engine's registry (on its worker threads too), or, while no engine runs,
+  // the registry that the next engine starts from. Registering the same type twice is
+  // harmless. Threading contract: the engine's scene worker reads its registry without a
+  // lock while a scene load is in flight, so register types on the main thread before
+  // loading the scenes that name them; nothing else may change a registry that loads use.
   static ComponentRegistry& Global();
 
   // Registers T under `name`; T's DescribeFields, when it has one, declares its fields.

@@ -1,7 +1,9 @@
 #pragma once
 // ParsedScene: a scene file that has been read and checked, ready to be activated. It is
 // built on a worker thread and only read afterwards, on the main thread.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,16 +14,28 @@
 
 namespace platform {
 
+struct ParsedField {
+  const FieldList<Component>::FieldEntry* field = nullptr;
+  // Lives in ParsedScene::document or one of ParsedScene::prefabDocuments.
+  const SceneValue* value = nullptr;
+  // Index into ParsedScene::scopes: the id prefix that references in `value` resolve under.
+  std::uint32_t scope = 0;
+};
+
 struct ParsedComponent {
   const ComponentType* type = nullptr;
   // The component's own switch, authored as "enabled" beside "type".
   bool enabled = true;
-  // The authored fields in file order; the values live in ParsedScene::document.
-  std::vector<std::pair<const FieldList<Component>::FieldEntry*, const SceneValue*>> fields;
+  // The authored fields in file order, then those an instance overrides.
+  std::vector<ParsedField> fields;
 };
 
 struct ParsedObject {
+  // Unique in the scene; an object inside a prefab instance is "<instance id>/<its id>".
   std::string id;
+  // A prefab instance's root also answers to "<instance id>/<the prefab root's id>", so
+  // that references inside the prefab to its own root find it. Empty otherwise.
+  std::string alias;
   std::string name;
   bool active = true;
   RectTransform rect;
@@ -39,6 +53,10 @@ struct ParsedScene {
   std::string name;
   std::filesystem::path file;
   SceneValue document;
+  // The prefab files the scene instances, each parsed once.
+  std::vector<std::unique_ptr<SceneValue>> prefabDocuments;
+  // Id prefixes: "" for the file's own objects, "<instance id>/" inside an instance.
+  std::vector<std::string> scopes{""};
   // Every object in file order, each parent before its children.
   std::vector<ParsedObject> objects;
 };

@@ -58,7 +58,10 @@ class Resolver final : public FieldResolve {
            const std::vector<std::vector<std::shared_ptr<Component>>>& components, const ComponentRegistry& registry,
            const std::filesystem::path& assets)
       : parsed_(parsed), objects_(objects), components_(components), registry_(registry), assets_(assets) {
-    for (std::size_t i = 0; i < parsed.objects.size(); ++i) indexById_.emplace(parsed.objects[i].id, i);
+    for (std::size_t i = 0; i < parsed.objects.size(); ++i) {
+      indexById_.emplace(parsed.objects[i].id, i);
+      if (!parsed.objects[i].alias.empty()) indexById_.emplace(parsed.objects[i].alias, i);
+    }
   }
 
   void At(std::size_t object, std::size_t component) {
@@ -67,6 +70,8 @@ class Resolver final : public FieldResolve {
     field_.clear();
   }
   void SetField(std::string_view field) { field_ = field; }
+  // References of the next fields resolve under this id prefix (inside a prefab instance).
+  void SetScope(const std::string& scope) { scope_ = &scope; }
 
   [[noreturn]] void Fail(const std::string& problem) const override {
     const ParsedObject& object = parsed_.objects[object_];
@@ -76,11 +81,11 @@ class Resolver final : public FieldResolve {
     throw SceneFormatError(message + ": " + problem);
   }
   Object* FindObject(std::string_view id) const override {
-    auto found = indexById_.find(id);
+    auto found = Find(id);
     return found == indexById_.end() ? nullptr : objects_[found->second].get();
   }
   Component* FindComponent(std::string_view id, std::string_view typeName) const override {
-    auto found = indexById_.find(id);
+    auto found = Find(id);
     if (found == indexById_.end()) return nullptr;
     const auto& declared = parsed_.objects[found->second].components;
     for (std::size_t j = 0; j < declared.size(); ++j)
@@ -91,6 +96,10 @@ class Resolver final : public FieldResolve {
   const std::filesystem::path& AssetsRoot() const override { return assets_; }
 
  private:
+  std::map<std::string, std::size_t, std::less<>>::const_iterator Find(std::string_view id) const {
+    return scope_->empty() ? indexById_.find(id) : indexById_.find(*scope_ + std::string(id));
+  }
+
   const ParsedScene& parsed_;
   const std::vector<std::shared_ptr<Object>>& objects_;
   const std::vector<std::vector<std::shared_ptr<Component>>>& components_;
@@ -100,6 +109,7 @@ class Resolver final : public FieldResolve {
   std::size_t object_ = 0;
   std::size_t component_ = 0;
   std::string field_;
+  const std::string* scope_ = &parsed_.scopes.front();
 };
 
 }  // namespace
@@ -312,10 +322,11 @@ std::shared_ptr<Scene> SceneManager::Activate(const ParsedScene& parsed, LoadSce
     for (std::size_t i = 0; i < count; ++i)
       for (std::size_t j = 0; j < parsed.objects[i].components.size(); ++j) {
         resolver.At(i, j);
-        for (const auto& [field, value] : parsed.objects[i].components[j].fields) {
-          resolver.SetField(field->name);
+        for (const ParsedField& field : parsed.objects[i].components[j].fields) {
+          resolver.SetField(field.field->name);
+          resolver.SetScope(parsed.scopes[field.scope]);
           try {
-            field->read(*components[i][j], *value, resolver);
+            field.field->read(*components[i][j], *field.value, resolver);
           } catch (const SceneFormatError&) {
             throw;
           } catch (const std::exception& error) {

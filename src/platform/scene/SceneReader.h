@@ -1,10 +1,11 @@
 #pragma once
-// SceneReader: reads a scene file and checks it against the registered component types,
-// before anything of the scene is created. Safe to use on a worker thread while the
+// SceneReader: reads a scene file (with the prefab files it instances) and checks it
+// against the registered component types, before anything of the scene is created. Safe to use on a worker thread while the
 // registry is not being changed.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/ParsedScene.h"
@@ -26,8 +27,16 @@ class SceneReader {
   // Every problem of `file`, one message each, including component types whose companion
   // types are missing from the same object; empty when the file is sound.
   std::vector<std::string> Problems(const std::filesystem::path& file) const;
+  // The same for a prefab file, which must hold exactly one root object.
+  std::vector<std::string> PrefabProblems(const std::filesystem::path& file) const;
+
+  // <assets>/prefabs/<name>.prefab.json. Throws std::invalid_argument for a name that is
+  // not a plain file name.
+  std::filesystem::path PrefabFile(std::string_view name) const;
 
  private:
+  std::vector<std::string> CollectProblems(const std::filesystem::path& file, bool prefab) const;
+
   const ComponentRegistry& registry_;
   std::filesystem::path assets_;
 };

@@ -23,12 +23,23 @@ std::vector<std::string> ValidateScenes(const std::filesystem::path& assets, con
   if (error) return {folder.string() + ": cannot be listed: " + error.message()};
   std::sort(files.begin(), files.end());
 
+  // Prefab files are checked on their own too, so one that no scene uses yet is covered.
+  std::vector<std::filesystem::path> prefabs;
+  const std::filesystem::path prefabFolder = assets / "prefabs";
+  if (std::filesystem::is_directory(prefabFolder, error)) {
+    for (std::filesystem::directory_iterator it(prefabFolder, error), end; !error && it != end; it.increment(error))
+      if (it->path().filename().string().ends_with(".prefab.json")) prefabs.push_back(it->path());
+    if (error) return {prefabFolder.string() + ": cannot be listed: " + error.message()};
+    std::sort(prefabs.begin(), prefabs.end());
+  }
+
   std::vector<std::string> problems;
   SceneReader reader(registry, assets);
-  for (const auto& file : files) {
-    auto found = reader.Problems(file);
+  auto add = [&problems](std::vector<std::string> found) {
     problems.insert(problems.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-  }
+  };
+  for (const auto& file : prefabs) add(reader.PrefabProblems(file));
+  for (const auto& file : files) add(reader.Problems(file));
   return problems;
 }
 

@@ -206,10 +206,6 @@ void WebRequestOperation::AddCompleted(std::function<void()> handler) const {
 
 WebRequest::WebRequest(std::string url) : url_(std::move(url)) {}
 
-WebRequest::~WebRequest() {
-  if (transfer_) transfer_->abort = true;
-}
-
 std::shared_ptr<WebRequest> WebRequest::Get(std::string location) {
   InitCurlOnce();
   std::string url = HasScheme(location) ? std::move(location) : FileUrl(location);

@@ -46,7 +46,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
-  ~WebRequest();
+  // A running transfer holds its request, so this never runs during one.
+  ~WebRequest() = default;
 
   // Starts the transfer on a worker. Throws InvalidOperation when sent twice or disposed.
   WebRequestOperation SendWebRequest();
@@ -87,6 +88,21 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool disposed_ = false;
 
   friend class WebRequestOperation;
+};
+
+// Disposes a request when the scope that holds it ends, however it ends (the `using`
+// block of a coroutine that reads a request).
+class DisposeOnExit {
+ public:
+  explicit DisposeOnExit(std::shared_ptr<WebRequest> request) noexcept : request_(std::move(request)) {}
+  DisposeOnExit(const DisposeOnExit&) = delete;
+  DisposeOnExit& operator=(const DisposeOnExit&) = delete;
+  ~DisposeOnExit() {
+    if (request_) request_->Dispose();
+  }
+
+ private:
+  std::shared_ptr<WebRequest> request_;
 };
 
 }  // namespace platform

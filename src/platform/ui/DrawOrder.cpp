@@ -8,6 +8,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 namespace {
@@ -26,17 +28,32 @@ void FindCanvasRoots(Object& object, std::vector<CanvasRoot>& roots) {
   for (const auto& child : object.Children()) FindCanvasRoots(*child, roots);
 }
 
-void CollectTree(Object& object, const Layout::Placement& placement, std::vector<PlacedGraphic>& out) {
+bool IsEmpty(const Rect& r) { return !(r.width > 0 && r.height > 0); }
+
+bool HasEnabledMask(const Object& object) {
+  for (const auto& component : object.Components())
+    if (auto* mask = dynamic_cast<RectMask*>(component.get()); mask && mask->Enabled()) return true;
+  return false;
+}
+
+struct Clip {
+  Rect rect;
+  bool on = false;
+};
+
+void CollectTree(Object& object, const Layout::Placement& placement, Clip clip, std::vector<PlacedGraphic>& out) {
   Rect rect = placement.OnCanvas();
-  const bool visible = rect.width > 0 && rect.height > 0;
+  const bool visible = !IsEmpty(rect) && (!clip.on || !IsEmpty(Intersect(rect, clip.rect)));
   for (const auto& component : object.Components())
     if (auto* canvas = dynamic_cast<Canvas*>(component.get()); canvas && !canvas->Enabled()) return;
   if (visible)
     for (const auto& component : object.Components())
       if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled() && !graphic->IsDestroyed())
-        out.push_back({graphic, rect});
+        out.push_back({graphic, rect, clip.rect, clip.on});
+  if (HasEnabledMask(object)) clip = {clip.on ? Intersect(clip.rect, rect) : rect, true};
   for (const auto& child : object.Children())
-    if (child->ActiveSelf() && !child->IsDestroyed()) CollectTree(*child, Layout::Child(placement, child->Rect()), out);
+    if (child->ActiveSelf() && !child->IsDestroyed())
+      CollectTree(*child, Layout::Child(placement, child->Rect()), clip, out);
 }
 
 }  // namespace
@@ -52,8 +69,19 @@ void DrawOrder::Collect(std::vector<PlacedGraphic>& out) {
     return a.canvas->GetSortOrder() < b.canvas->GetSortOrder();
   });
   for (const CanvasRoot& root : roots)
-    if (root.canvas->Enabled()) CollectTree(*root.object, Layout::CanvasRoot(), out);
+    if (root.canvas->Enabled()) CollectTree(*root.object, Layout::CanvasRoot(), {}, out);
 }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float left = std::max(a.x, b.x);
+  const float bottom = std::max(a.y, b.y);
+  const float right = std::min(a.x + a.width, b.x + b.width);
+  const float top = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || top <= bottom) return {left, bottom, 0, 0};
+  return {left, bottom, right - left, top - bottom};
+}
+
+Rect PlacedGraphic::Visible() const { return clipped ? Intersect(rect, clip) : rect; }
 
 std::vector<PlacedGraphic> DrawOrder::Collect() {
   std::vector<PlacedGraphic> out;
@@ -63,7 +91,8 @@ std::vector<PlacedGraphic> DrawOrder::Collect() {
 
 Graphic* DrawOrder::RaycastTop(const std::vector<PlacedGraphic>& graphics, Vec2 point) {
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-    if (it->graphic->IsRaycastTarget() && it->rect.Contains(point)) return it->graphic;
+    if (it->graphic->IsRaycastTarget() && it->rect.Contains(point) && (!it->clipped || it->clip.Contains(point)))
+      return it->graphic;
   return nullptr;
 }
 
@@ -77,8 +106,7 @@ bool DrawOrder::IsShown(const Object& object) {
         underCanvas = true;
       }
   if (!underCanvas) return false;
-  Rect rect = Layout::ScreenRect(object);
-  if (rect.width <= 0 || rect.height <= 0) return false;
+  if (IsEmpty(VisibleRect(object))) return false;
   bool hasGraphic = false;
   for (const auto& component : object.Components())
     if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
@@ -86,6 +114,26 @@ bool DrawOrder::IsShown(const Object& object) {
       hasGraphic = true;
     }
   return !hasGraphic;
+}
+
+Rect DrawOrder::VisibleRect(const Object& object) {
+  Rect rect = Layout::ScreenRect(object);
+  if (IsEmpty(rect)) return rect;
+  const Vec2 canvas = Screen::CanvasSize();
+  rect = Intersect(rect, {0, 0, canvas.x, canvas.y});
+  for (const Object* o = object.Parent(); o && !IsEmpty(rect); o = o->Parent())
+    if (HasEnabledMask(*o)) rect = Intersect(rect, Layout::ScreenRect(*o));
+  return rect;
+}
+
+const Object* DrawOrder::ClippedAwayBy(const Object& object) {
+  Rect rect = Layout::ScreenRect(object);
+  for (const Object* o = object.Parent(); o; o = o->Parent())
+    if (HasEnabledMask(*o)) {
+      rect = Intersect(rect, Layout::ScreenRect(*o));
+      if (IsEmpty(rect)) return o;
+    }
+  return nullptr;
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // its rectangle on the canvas. Canvases of all loaded scenes come by sort order, equal
 // orders by scene load order (the persistent scene first) and then hierarchy order; inside
 // a canvas, parents draw before their children and siblings in order. Pointer hit testing
-// walks the same list from the top.
+// walks the same list from the top. Below a RectMask everything is clipped to the mask's
+// rectangle (masks nest); a graphic wholly outside its clip is left out altogether, so
+// off-screen entries of a long scrolled list cost nothing to draw or to hit-test.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -16,7 +18,15 @@ class Object;
 struct PlacedGraphic {
   Graphic* graphic;
   Rect rect;
+  // Where it may draw and take hits, when `clipped`.
+  Rect clip{};
+  bool clipped = false;
+  // Its rectangle cut to the clip.
+  Rect Visible() const;
 };
+
+// The overlap of two rectangles (empty: zero width or height).
+Rect Intersect(const Rect& a, const Rect& b);
 
 class DrawOrder {
  public:
@@ -28,8 +38,15 @@ class DrawOrder {
   static Graphic* RaycastTop(const std::vector<PlacedGraphic>& graphics, Vec2 point);
 
   // Whether `object` shows: active in the hierarchy, under enabled canvases (at least
-  // one), with a non-empty rectangle, and, when it carries graphics, one of them enabled.
+  // one), with a part of its rectangle on the canvas and inside every enabled RectMask
+  // above it, and, when it carries graphics, one of them enabled.
   static bool IsShown(const Object& object);
+  // The part of `object`'s rectangle on the canvas and inside every enabled RectMask
+  // above it (empty when none is).
+  static Rect VisibleRect(const Object& object);
+  // The nearest enabled RectMask's object above `object` that leaves none of it visible,
+  // or null.
+  static const Object* ClippedAwayBy(const Object& object);
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/IPointerClickHandler.h"
 #include "platform/ui/IPointerDragHandler.h"
+#include "platform/ui/IScrollHandler.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace platform {
@@ -65,6 +66,7 @@ void EventSystem::Handle(const Queued& input) {
     case Kind::Back:
       if (back_) back_();
       break;
+    case Kind::Scroll: Scroll(input.position, input.notches); break;
   }
 }
 
@@ -90,6 +92,9 @@ void EventSystem::Press(Vec2 position) {
   auto target = hovered_.lock();
   pressTarget_ = target;
   dragHandler_.reset();
+  scrollHandler_.reset();
+  dragging_ = false;
+  sliderPress_ = false;
   if (!target) return;
   PointerEventData data(position_, pressPosition_, target.get());
   for (Object* o = target.get(); o; o = o->Parent()) {
@@ -98,6 +103,7 @@ void EventSystem::Press(Vec2 position) {
       try {
         if (handler->OnPointerDown(data)) {
           dragHandler_ = component;
+          sliderPress_ = true;
           return;
         }
       } catch (...) {
@@ -105,6 +111,60 @@ void EventSystem::Press(Vec2 position) {
       }
     }
   }
+  // The nearest scroll handler hears of the press (a fling stops under a finger).
+  std::vector<std::shared_ptr<Object>> chain;
+  for (Object* o = target.get(); o; o = o->Parent()) chain.push_back(o->shared_from_this());
+  for (const auto& object : chain)
+    for (auto& [component, handler] : HandlersOn<IScrollHandler>(*object)) {
+      if (!component->IsActiveAndEnabled()) continue;
+      try {
+        handler->OnPointerPress(data);
+      } catch (...) {
+        log::UnhandledCurrent();
+      }
+      return;
+    }
+}
+
+void EventSystem::BeginDrag() {
+  auto target = pressTarget_.lock();
+  if (!target || target->IsDestroyed()) return;
+  PointerEventData data(position_, pressPosition_, target.get());
+  std::vector<std::shared_ptr<Object>> chain;
+  for (Object* o = target.get(); o; o = o->Parent()) chain.push_back(o->shared_from_this());
+  for (const auto& object : chain)
+    for (auto& [component, handler] : HandlersOn<IScrollHandler>(*object)) {
+      if (!component->IsActiveAndEnabled()) continue;
+      try {
+        if (handler->OnBeginDrag(data)) {
+          scrollHandler_ = component;
+          dragging_ = true;
+          return;
+        }
+      } catch (...) {
+        log::UnhandledCurrent();
+      }
+    }
+}
+
+void EventSystem::Scroll(Vec2 position, float notches) {
+  position_ = position;
+  present_ = true;
+  UpdateHover();
+  auto target = hovered_.lock();
+  if (!target) return;
+  PointerEventData data(position_, position_, target.get());
+  std::vector<std::shared_ptr<Object>> chain;
+  for (Object* o = target.get(); o; o = o->Parent()) chain.push_back(o->shared_from_this());
+  for (const auto& object : chain)
+    for (auto& [component, handler] : HandlersOn<IScrollHandler>(*object)) {
+      if (!component->IsActiveAndEnabled()) continue;
+      try {
+        if (handler->OnScroll(data, notches)) return;
+      } catch (...) {
+        log::UnhandledCurrent();
+      }
+    }
 }
 
 void EventSystem::Move(Vec2 position) {
@@ -112,6 +172,22 @@ void EventSystem::Move(Vec2 position) {
   present_ = true;
   UpdateHover();
   if (!held_) return;
+  // A press a slider took stays the slider's, even if the slider goes.
+  if (!sliderPress_) {
+    const float dx = position_.x - pressPosition_.x;
+    const float dy = position_.y - pressPosition_.y;
+    if (!dragging_ && dx * dx + dy * dy > kDragThreshold * kDragThreshold) BeginDrag();
+    if (!dragging_) return;
+    auto scroller = scrollHandler_.lock();
+    if (!scroller || scroller->IsDestroyed()) return;
+    PointerEventData data(position_, pressPosition_, hovered_.lock().get());
+    try {
+      dynamic_cast<IScrollHandler&>(*scroller).OnDrag(data);
+    } catch (...) {
+      log::UnhandledCurrent();
+    }
+    return;
+  }
   auto component = dragHandler_.lock();
   if (!component || !component->IsActiveAndEnabled()) return;
   PointerEventData data(position_, pressPosition_, hovered_.lock().get());
@@ -129,6 +205,19 @@ void EventSystem::Release(Vec2 position) {
   upThisFrame_ = true;
   auto pressed = pressTarget_.lock();
   pressTarget_.reset();
+  if (dragging_) {
+    // A drag ends in its handler and clicks nothing.
+    dragging_ = false;
+    auto scroller = scrollHandler_.lock();
+    scrollHandler_.reset();
+    PointerEventData data(position_, pressPosition_, hovered_.lock().get());
+    try {
+      if (scroller && !scroller->IsDestroyed()) dynamic_cast<IScrollHandler&>(*scroller).OnEndDrag(data);
+    } catch (...) {
+      log::UnhandledCurrent();
+    }
+    return;
+  }
   if (auto component = dragHandler_.lock()) {
     dragHandler_.reset();
     PointerEventData data(position_, pressPosition_, hovered_.lock().get());
@@ -170,7 +259,7 @@ void EventSystem::DispatchClick(Object& target) {
 bool EventSystem::IsHovered(const Object& object) const { return IsWithin(hovered_.lock().get(), object); }
 
 bool EventSystem::IsPressed(const Object& object) const {
-  return held_ && IsWithin(pressTarget_.lock().get(), object);
+  return held_ && !dragging_ && IsWithin(pressTarget_.lock().get(), object);
 }
 
 }  // namespace platform

@@ -4,8 +4,11 @@
 // each frame's input phase, in order. A click is a press and a release over the same
 // topmost raycast target; it goes to the click handlers of that object, then of its
 // parents, until one marks it used. A press over a drag handler (a slider) goes to it
-// instead, with every move until the release. Inactive objects, disabled canvases and
-// switched-off components take nothing.
+// instead, with every move until the release. A press that moves more than
+// kDragThreshold becomes a drag of the nearest scroll handler above it (IScrollHandler)
+// and clicks nothing. The wheel goes to the scroll handler under the pointer. Inactive
+// objects, disabled canvases, switched-off components and whatever a RectMask cuts away
+// take nothing.
 //
 // The most recently constructed event system is the current one; Input reads it.
 #include <deque>
@@ -24,6 +27,9 @@ class Object;
 
 class EventSystem {
  public:
+  // How far (reference units) a press may move before it becomes a drag.
+  static constexpr float kDragThreshold = 10;
+
   // Registers the input phase with `engine`, which must outlive this object.
   explicit EventSystem(Engine& engine);
   EventSystem(const EventSystem&) = delete;
@@ -47,12 +53,15 @@ class EventSystem {
   // handler the app sets; without one it does nothing.
   void QueueBack() { queue_.push_back({Kind::Back, {}}); }
   void SetBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
+  // The wheel turned `notches` at `position` (positive: towards the user).
+  void QueueScroll(Vec2 position, float notches) { queue_.push_back({Kind::Scroll, position, notches}); }
 
   // Handle pointer input at once (tests); same rules as the queue.
   void Press(Vec2 position);
   void Move(Vec2 position);
   void Release(Vec2 position);
   void Leave();
+  void Scroll(Vec2 position, float notches);
 
   // ---- state for this frame ----
   bool PointerDownThisFrame() const noexcept { return downThisFrame_; }
@@ -61,18 +70,23 @@ class EventSystem {
   Vec2 PointerPosition() const noexcept { return position_; }
   // Whether the pointer is over `object` or one of its children (the topmost target).
   bool IsHovered(const Object& object) const;
-  // Whether the pointer went down on `object` or one of its children and is still held.
+  // Whether the pointer went down on `object` or one of its children and is still held
+  // (a press that became a drag presses nothing).
   bool IsPressed(const Object& object) const;
+  // Whether the press under way has become a drag.
+  bool IsDragging() const noexcept { return dragging_; }
 
   // The object of the topmost raycast target at `position`, or null.
   Object* RaycastTop(Vec2 position);
 
  private:
-  enum class Kind { Press, Move, Release, Leave, Back };
+  enum class Kind { Press, Move, Release, Leave, Back, Scroll };
   struct Queued {
     Kind kind;
     Vec2 position;
+    float notches = 0;
   };
+  void BeginDrag();
   void OnInputPhase();
   void Handle(const Queued& input);
   void UpdateHover();
@@ -95,6 +109,9 @@ class EventSystem {
   std::weak_ptr<Object> hovered_;
   std::weak_ptr<Object> pressTarget_;
   std::weak_ptr<Component> dragHandler_;
+  std::weak_ptr<Component> scrollHandler_;
+  bool dragging_ = false;
+  bool sliderPress_ = false;
 };
 
 }  // namespace platform

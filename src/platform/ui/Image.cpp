@@ -19,6 +19,23 @@ void Image::SetPixelsPerUnitMultiplier(float multiplier) {
   pixelsPerUnitMultiplier_ = multiplier;
 }
 
+void Image::SetPreserveAspect(bool preserve) {
+  CheckAlive();
+  preserveAspect_ = preserve;
+}
+
+Rect Image::DrawRect(const Rect& rect) const {
+  if (!preserveAspect_ || !sprite_ || type_ != ImageType::Simple || rect.width <= 0 || rect.height <= 0) return rect;
+  const float aspect = static_cast<float>(sprite_->Width()) / static_cast<float>(sprite_->Height());
+  float width = rect.width;
+  float height = width / aspect;
+  if (height > rect.height) {
+    height = rect.height;
+    width = height * aspect;
+  }
+  return {rect.x + (rect.width - width) / 2, rect.y + (rect.height - height) / 2, width, height};
+}
+
 Vec2 Image::TileSize() const {
   if (!sprite_) return {};
   float multiplier = std::max(pixelsPerUnitMultiplier_, 0.01f);
@@ -31,6 +48,7 @@ void Image::DescribeFields(FieldList<Image>& f) {
       .Field("color", &Image::color_)
       .Field("imageType", &Image::type_)
       .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier_)
+      .Field("preserveAspect", &Image::preserveAspect_)
       .Field("raycastTarget", &Image::raycastTarget_);
 }
 

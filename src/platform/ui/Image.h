@@ -4,7 +4,9 @@
 // the lower-left corner, cutting the last row and column. A tile's size in canvas units
 // is the sprite's pixels times 100 / (its pixels-per-unit x the multiplier), so a larger
 // multiplier makes smaller tiles. Scene files hold the drawing mode as "imageType" (0 simple,
-// 1 tiled), since "type" names the component.
+// 1 tiled), since "type" names the component. With "preserveAspect" a simple image shows
+// the whole sprite at its own aspect ratio, as large as fits, centred in the rectangle
+// (the rest stays empty; hits still take the whole rectangle).
 #include <memory>
 
 #include "platform/ui/Graphic.h"
@@ -27,6 +29,11 @@ class Image : public Graphic {
   void SetType(ImageType type);
   float GetPixelsPerUnitMultiplier() const noexcept { return pixelsPerUnitMultiplier_; }
   void SetPixelsPerUnitMultiplier(float multiplier);
+  bool PreservesAspect() const noexcept { return preserveAspect_; }
+  void SetPreserveAspect(bool preserve);
+
+  // Where a simple image draws inside `rect` (all of it unless it keeps its aspect).
+  Rect DrawRect(const Rect& rect) const;
 
   // The size of one tile in canvas units (tiled drawing); zero without a sprite. The
   // multiplier counts as at least 0.01, so a zero never makes endless tiles.
@@ -38,6 +45,7 @@ class Image : public Graphic {
   std::shared_ptr<Sprite> sprite_;
   ImageType type_ = ImageType::Simple;
   float pixelsPerUnitMultiplier_ = 1;
+  bool preserveAspect_ = false;
 };
 
 }  // namespace platform

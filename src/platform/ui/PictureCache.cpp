@@ -2,13 +2,16 @@
 
 #include <sstream>
 
+#include "platform/core/Engine.h"
 #include "platform/render/PictureDecoder.h"
 
 namespace platform {
 
 PictureCache& PictureCache::Global() {
-  static PictureCache cache;
-  return cache;
+  if (Engine* engine = Engine::OfThisThread())
+    return engine->GetServices().GetOrAdd<PictureCache>([] { return std::make_shared<PictureCache>(); });
+  static PictureCache withoutEngine;
+  return withoutEngine;
 }
 
 std::string PictureCache::Key(const std::filesystem::path& file) {

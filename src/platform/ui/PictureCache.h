@@ -16,6 +16,8 @@ namespace platform {
 
 class PictureCache {
  public:
+  // The current engine's cache (on its worker threads too); it goes with the engine.
+  // While no engine runs (scene validation), one cache of the process.
   static PictureCache& Global();
 
   // The decoded picture of `file`, decoding it on first use. Throws PictureError naming the

@@ -3,9 +3,13 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayout.h"
 
 namespace platform {
 
@@ -16,6 +20,10 @@ void RegisterUiComponents() {
   registry.Register<Text>("Text");
   registry.Register<Button>("Button");
   registry.Register<Slider>("Slider");
+  registry.Register<GridLayout>("GridLayout");
+  registry.Register<VerticalLayout>("VerticalLayout");
+  registry.Register<ScrollView>("ScrollView");
+  registry.Register<RectMask>("RectMask");
 }
 
 }  // namespace platform

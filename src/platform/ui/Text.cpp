@@ -33,12 +33,29 @@ void Text::SetWrapping(bool wrap) {
   ++revision_;
 }
 
+void Text::SetFit(TextFit fit) {
+  CheckAlive();
+  if (fit == fit_) return;
+  fit_ = fit;
+  ++revision_;
+}
+
+void Text::SetMinFontSize(int size) {
+  CheckAlive();
+  size = std::max(size, 1);
+  if (size == minFontSize_) return;
+  minFontSize_ = size;
+  ++revision_;
+}
+
 void Text::DescribeFields(FieldList<Text>& f) {
   f.Field("text", &Text::text_)
       .Field("color", &Text::color_)
       .Field("fontSize", &Text::fontSize_)
       .Field("alignment", &Text::alignment_)
       .Field("wrap", &Text::wrap_)
+      .Field("fit", &Text::fit_)
+      .Field("minFontSize", &Text::minFontSize_)
       .Field("raycastTarget", &Text::raycastTarget_);
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 // Text: a label of UTF-8 text drawn with the UI font in its colour, at a font size in
 // canvas units, aligned inside its rectangle and, when wrapping, broken into lines at the
-// rectangle's width ("\n" always breaks). Text that does not fit overflows its rectangle.
+// rectangle's width ("\n" always breaks). What happens to text that does not fit its
+// rectangle is the label's fit ("fit" in scene files): Overflow (0) lets it run out;
+// Shrink (1) lowers the font size until it fits, down to minFontSize, and cuts what still
+// does not fit with an ellipsis; Ellipsis (2) keeps the size and cuts the text at the
+// last character that fits, ending it with "…". Shrunk or cut, a label never draws outside
+// its rectangle; wrapping keeps working (the cut comes after the last line that fits).
 // The renderer draws a label's text once per change, not every frame; a colour change
 // needs no new drawing at all. Labels are not raycast targets unless authored so.
 #include <cstdint>
@@ -23,6 +28,8 @@ enum class TextAlignment {
   LowerRight = 8,
 };
 
+enum class TextFit { Overflow = 0, Shrink = 1, Ellipsis = 2 };
+
 class Text : public Graphic {
  public:
   Text() { raycastTarget_ = false; }
@@ -37,8 +44,14 @@ class Text : public Graphic {
   void SetAlignment(TextAlignment alignment);
   bool IsWrapping() const noexcept { return wrap_; }
   void SetWrapping(bool wrap);
+  TextFit GetFit() const noexcept { return fit_; }
+  void SetFit(TextFit fit);
+  int GetMinFontSize() const noexcept { return minFontSize_; }
+  // Sizes below 1 are taken as 1.
+  void SetMinFontSize(int size);
 
-  // Counts the changes that need the text drawn anew (text, size, alignment, wrapping).
+  // Counts the changes that need the text drawn anew (text, size, alignment, wrapping,
+  // fit).
   std::uint64_t Revision() const noexcept { return revision_; }
 
   static void DescribeFields(FieldList<Text>& f);
@@ -48,6 +61,8 @@ class Text : public Graphic {
   int fontSize_ = 36;
   TextAlignment alignment_ = TextAlignment::MiddleCenter;
   bool wrap_ = true;
+  TextFit fit_ = TextFit::Overflow;
+  int minFontSize_ = 14;
   std::uint64_t revision_ = 0;
 };
 

@@ -38,11 +38,6 @@ Task<> CountFrames(int& resumed) {
   ++resumed;
 }
 
-Task<> SetAfterTenSeconds(bool& resumed) {
-  co_await platform::Delay(10s);
-  resumed = true;
-}
-
 Task<std::thread::id> ThreadAfterDelay() {
   co_await platform::Delay(1ms);
   co_return std::this_thread::get_id();
@@ -101,13 +96,4 @@ TEST_F(DelayTest, BackgroundWorkCompletesOnTheMainThreadWithinAFrame) {
   auto failing = platform::RunInBackground([]() -> int { throw std::runtime_error("disk"); });
   Engine().RunFrame();
   EXPECT_THROW(failing.Result(), std::runtime_error);
-}
-
-TEST_F(DelayTest, PendingTasksAreDroppedWhenTheEngineStops) {
-  bool resumed = false;
-  {
-    platform::Engine inner;
-    platform::Forget(SetAfterTenSeconds(resumed));
-  }  // the sanitizer build reports a leak or a use after free if this goes wrong
-  EXPECT_FALSE(resumed);
 }

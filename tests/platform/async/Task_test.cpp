@@ -27,18 +27,14 @@ Task<std::string> Rethrows() {
   co_return "not reached";
 }
 
-Task<long> SumOfImmediates(int count) {
-  long sum = 0;
-  for (int i = 0; i < count; ++i) sum += co_await Immediate(1);
-  co_return sum;
-}
-
 Task<int> WaitFor(CompletionSource<int>& source) { co_return co_await source.GetTask() * 2; }
 
-// A chain of awaits where every link completes later, through one source.
-Task<int> Chain(int depth, CompletionSource<int>& source) {
-  if (depth == 0) co_return co_await source.GetTask();
-  co_return co_await Chain(depth - 1, source) + 1;
+Task<int> Twice(const Task<int>& task) { co_return co_await task * 2; }
+
+// Waits for `source`, then destroys `victim` (another waiter's task).
+Task<> WaitThenDestroy(CompletionSource<int>& source, Task<int>& victim) {
+  co_await source.GetTask();
+  victim = Task<int>();
 }
 
 }  // namespace
@@ -47,21 +43,6 @@ TEST(Task, WithNothingToWaitForIsCompleteWhenItReturns) {
   Task<int> task = AddOne(41);
   ASSERT_TRUE(task.IsDone());
   EXPECT_EQ(task.Result(), 42);
-}
-
-TEST(Task, MillionSynchronousAwaitsDoNotGrowTheStack) {
-  Task<long> task = SumOfImmediates(1'000'000);
-  ASSERT_TRUE(task.IsDone());
-  EXPECT_EQ(task.Result(), 1'000'000);
-}
-
-TEST(Task, DeepChainCompletesWhenItsInnermostSourceIsAnswered) {
-  CompletionSource<int> source;
-  Task<int> task = Chain(10'000, source);
-  EXPECT_FALSE(task.IsDone());
-  source.SetResult(1);
-  ASSERT_TRUE(task.IsDone());
-  EXPECT_EQ(task.Result(), 10'001);
 }
 
 TEST(Task, ErrorReachesTheAwaiter) {
@@ -115,4 +96,32 @@ TEST(CompletionSource, DestroyedWaiterIsNeverResumed) {
   Task<int> kept = WaitFor(source);
   source.SetResult(5);  // would touch the destroyed frame if it were still listed
   EXPECT_EQ(kept.Result(), 10);
+}
+
+TEST(CompletionSource, WaiterDestroyedByAnEarlierWaiterIsSkipped) {
+  CompletionSource<int> source;
+  Task<int> victim;
+  Task<> destroyer = WaitThenDestroy(source, victim);
+  victim = WaitFor(source);
+  Task<int> last = WaitFor(source);
+  source.SetResult(4);  // resuming the destroyed victim would touch freed memory
+  EXPECT_TRUE(destroyer.IsDone());
+  EXPECT_FALSE(victim.IsValid());
+  ASSERT_TRUE(last.IsDone());
+  EXPECT_EQ(last.Result(), 8);
+}
+
+TEST(Task, SecondAwaiterFailsAtOnceAndTheFirstStillResumes) {
+  CompletionSource<int> source;
+  Task<int> shared = WaitFor(source);
+  Task<int> first = Twice(shared);
+  Task<int> second = Twice(shared);
+  ASSERT_TRUE(second.IsFailed());
+  EXPECT_THROW(second.Result(), platform::TaskAlreadyAwaitedError);
+  EXPECT_FALSE(first.IsDone());
+  source.SetResult(5);
+  ASSERT_TRUE(first.IsDone());
+  EXPECT_EQ(first.Result(), 20);
+  // A finished task may be awaited again.
+  EXPECT_EQ(Twice(shared).Result(), 20);
 }

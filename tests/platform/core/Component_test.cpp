@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
 #include "platform/core/Errors.h"
@@ -72,6 +73,16 @@ class Waiter : public Component {
       co_await platform::NextFrame();
       ++ticks;
     }
+  }
+};
+
+// Owns the task of its own member coroutine and is otherwise held only by that coroutine.
+class SelfOwned : public Component {
+ public:
+  Task<> own;
+  Task<> WaitFor(platform::CompletionSource<>& source, bool& finished) {
+    co_await source.GetTask();
+    finished = true;
   }
 };
 
@@ -180,4 +191,18 @@ TEST_F(ComponentTest, KeptObjectSurvivesTheRemovalOfItsScene) {
   kept.KeepAcrossScenes();
   EXPECT_TRUE(kept.GetScene().IsPersistent());
   EXPECT_FALSE(Engine().Scenes().GetSceneByName("KeptAcrossScenes").IsValid());
+}
+
+TEST_F(ComponentTest, MemberCoroutineThatHoldsTheLastOwnerOfItsComponentEndsCleanly) {
+  platform::CompletionSource<> source;
+  bool finished = false;
+  auto component = std::make_shared<SelfOwned>();
+  std::weak_ptr<SelfOwned> watch = component;
+  component->own = component->WaitFor(source, finished);
+  component.reset();
+  ASSERT_FALSE(watch.expired());
+  // Ending releases the keep-alive, which frees the component and with it the frame.
+  source.SetResult();
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(watch.expired());
 }

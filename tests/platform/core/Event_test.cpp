@@ -20,7 +20,7 @@ struct Listener {
 }  // namespace
 
 TEST(Event, ListenersRunInOrderAndAThrowingOneDoesNotStopTheRest) {
-  platform::log::SetConsoleEnabled(false);
+  platform::log::QuietConsole quiet;
   std::vector<std::string> calls;
   Listener a{&calls, "a"}, b{&calls, "b"};
   platform::Event<int> event;
@@ -30,7 +30,6 @@ TEST(Event, ListenersRunInOrderAndAThrowingOneDoesNotStopTheRest) {
   event.Invoke(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1"}));
   EXPECT_TRUE(platform::log::Contains("listener failed"));
-  platform::log::SetConsoleEnabled(true);
 }
 
 TEST(Event, RemoveMatchesTheSameObjectAndMemberFunction) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Shot.h"
 #include "UiFixture.h"
 #include "platform/core/Errors.h"
 #include "platform/render/Display.h"
@@ -16,50 +17,11 @@
 #include "platform/ui/Text.h"
 
 using namespace platform;
+using testsupport::Near;
+using testsupport::Rgb;
+using testsupport::Shot;
 
 namespace {
-
-struct Rgb {
-  int r, g, b;
-};
-
-// Reads pixels of a screenshot by canvas position (the screen is 1280x720).
-class Shot {
- public:
-  explicit Shot(const std::filesystem::path& file) : picture_(render::DecodePictureFile(file)) {}
-  Rgb AtCanvas(float x, float y) const {
-    Vec2 p = Screen::CanvasToPixel({x, y});
-    return At(static_cast<int>(p.x), static_cast<int>(p.y));
-  }
-  Rgb At(int x, int y) const {
-    const auto* px = picture_->Pixels().data() + (static_cast<std::size_t>(y) * picture_->Width() + x) * 4;
-    return {px[0], px[1], px[2]};
-  }
-  // Pixels in the canvas rectangle that differ from `background` by more than 60 in sum.
-  int CountDifferent(Rect canvas, Rgb background) const {
-    Vec2 a = Screen::CanvasToPixel({canvas.x, canvas.y + canvas.height});
-    Vec2 b = Screen::CanvasToPixel({canvas.x + canvas.width, canvas.y});
-    int count = 0;
-    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
-        Rgb c = At(x, y);
-        if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 60) ++count;
-      }
-    return count;
-  }
-  const Picture& Pixels() const { return *picture_; }
-
- private:
-  std::shared_ptr<const Picture> picture_;
-};
-
-::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 6) {
-  if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-      std::abs(actual.b - expected.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "saw (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected ("
-                                       << expected.r << ", " << expected.g << ", " << expected.b << ")";
-}
 
 DisplayOptions Options(bool headless) {
   DisplayOptions options;

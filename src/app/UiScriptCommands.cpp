@@ -1,0 +1,175 @@
+#include "app/UiScriptCommands.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ScriptDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/render/Display.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DrawOrder.h"
+#include "platform/ui/Layout.h"
+
+namespace {
+
+using Args = ScriptDriver::Args;
+using platform::Object;
+using platform::Rect;
+using platform::Vec2;
+
+// Frames a scripted drag takes between press and release.
+constexpr int kDragSteps = 8;
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+bool ParseNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(path);
+  while (std::getline(in, part, '/')) parts.push_back(part);
+  return parts;
+}
+
+// PATH followed by `numbers` numbers.
+std::function<std::string(const Args&)> PathAndNumbers(std::size_t numbers) {
+  return [numbers](const Args& args) -> std::string {
+    if (args.size() != 1 + numbers)
+      return "takes " + std::to_string(1 + numbers) + (numbers ? " arguments" : " argument") + ", found " +
+             std::to_string(args.size());
+    auto parts = SplitPath(args[0]);
+    if (parts.size() < 2) return "an object path is Scene/Object[/Child...], found " + Quote(args[0]);
+    for (const auto& part : parts)
+      if (part.empty()) return "the object path " + Quote(args[0]) + " has an empty part";
+    for (std::size_t i = 1; i <= numbers; ++i) {
+      double value = 0;
+      if (!ParseNumber(args[i], value)) return "needs a number, found " + Quote(args[i]);
+    }
+    return "";
+  };
+}
+
+// The object at `path` in the loaded scenes, or null with `why` saying what is missing.
+Object* FindObject(platform::Engine& engine, const std::string& path, std::string& why) {
+  auto parts = SplitPath(path);
+  bool sceneFound = false;
+  for (const auto& handle : engine.Scenes().LoadedScenes()) {
+    platform::Scene* scene = handle.Get();
+    if (!scene || scene->Name() != parts[0]) continue;
+    sceneFound = true;
+    Object* object = nullptr;
+    for (const auto& root : scene->Roots())
+      if (root->Name() == parts[1] && !root->IsDestroyed()) object = root.get();
+    for (std::size_t i = 2; object && i < parts.size(); ++i) {
+      Object* child = object->FindChild(parts[i]);
+      if (!child) why = Quote(object->Path()) + " has no child " + Quote(parts[i]);
+      object = child;
+    }
+    if (object) return object;
+    if (why.empty()) why = "scene " + Quote(parts[0]) + " has no root object " + Quote(parts[1]);
+  }
+  if (!sceneFound) why = "no loaded scene is named " + Quote(parts[0]);
+  return nullptr;
+}
+
+std::string FormatRect(const Rect& r) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(1) << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+  return out.str();
+}
+
+// Why `object` is not visible on screen ("" when it is).
+std::string WhyNotVisible(const Object& object) {
+  if (object.IsDestroyed()) return "it has been destroyed";
+  if (!object.ActiveInHierarchy()) {
+    for (const Object* o = &object; o; o = o->Parent())
+      if (!o->ActiveSelf()) return Quote(o->Path()) + " is inactive";
+  }
+  if (platform::DrawOrder::IsShown(object)) return "";
+  bool underCanvas = false;
+  for (const Object* o = &object; o; o = o->Parent())
+    if (auto* canvas = o->GetComponent<platform::Canvas>()) {
+      if (!canvas->Enabled()) return "the canvas on " + Quote(o->Path()) + " is disabled";
+      underCanvas = true;
+    }
+  if (!underCanvas) return "it is under no canvas";
+  const Rect rect = platform::Layout::ScreenRect(object);
+  if (rect.width <= 0 || rect.height <= 0) return "its rectangle is empty (zero size or scale)";
+  if (const Object* mask = platform::DrawOrder::ClippedAwayBy(object))
+    return "it lies at " + FormatRect(rect) + ", wholly outside the viewport " + Quote(mask->Path()) + " at " +
+           FormatRect(platform::Layout::ScreenRect(*mask));
+  const Rect visible = platform::DrawOrder::VisibleRect(object);
+  if (visible.width <= 0 || visible.height <= 0) return "it lies off the screen at " + FormatRect(rect);
+  return "its graphics are switched off";
+}
+
+// The object at args[0], visible; or null with `why`.
+Object* VisibleObject(ScriptContext& context, const Args& args, std::string& why) {
+  Object* object = FindObject(context.engine, args[0], why);
+  if (!object) return nullptr;
+  if (std::string hidden = WhyNotVisible(*object); !hidden.empty()) {
+    why = Quote(args[0]) + " is not visible: " + hidden;
+    return nullptr;
+  }
+  return object;
+}
+
+std::string Drag(ScriptContext& context, const Args& args) {
+  std::string why;
+  Object* object = VisibleObject(context, args, why);
+  if (!object) return why;
+  const Vec2 start = platform::DrawOrder::VisibleRect(*object).Center();
+  // Screenshot directions: y grows downwards, the canvas's upwards.
+  const Vec2 delta{std::strtof(args[1].c_str(), nullptr), -std::strtof(args[2].c_str(), nullptr)};
+  auto& events = context.display.Events();
+  events.QueuePress(start);
+  context.engine.RunFrame();
+  for (int step = 1; step <= kDragSteps; ++step) {
+    const float part = static_cast<float>(step) / kDragSteps;
+    events.QueueMove({start.x + delta.x * part, start.y + delta.y * part});
+    context.engine.RunFrame();
+  }
+  events.QueueRelease({start.x + delta.x, start.y + delta.y});
+  events.QueueLeave();
+  context.engine.RunFrame();
+  return "";
+}
+
+std::string Scroll(ScriptContext& context, const Args& args) {
+  std::string why;
+  Object* object = VisibleObject(context, args, why);
+  if (!object) return why;
+  auto& events = context.display.Events();
+  events.QueueScroll(platform::DrawOrder::VisibleRect(*object).Center(), std::strtof(args[1].c_str(), nullptr));
+  events.QueueLeave();
+  context.engine.RunFrame();
+  return "";
+}
+
+std::string ExpectVisible(ScriptContext& context, const Args& args) {
+  std::string why;
+  VisibleObject(context, args, why);
+  return why;
+}
+
+}  // namespace
+
+void AddUiScriptCommands(ScriptDriver& driver) {
+  driver.AddCommand("drag", {"drag PATH DX DY", PathAndNumbers(2), Drag});
+  driver.AddCommand("scroll", {"scroll PATH DY", PathAndNumbers(1), Scroll});
+  driver.AddCommand("expect-visible", {"expect-visible PATH", PathAndNumbers(0), ExpectVisible});
+}

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "UiFixture.h"
+#include "app/ScriptDriver.h"
+#include "app/UiScriptCommands.h"
+#include "platform/core/Log.h"
+#include "platform/render/Display.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/RegisterUiComponents.h"
+#include "platform/ui/DrawOrder.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ScrollView.h"
+
+using namespace platform;
+
+namespace {
+
+// Logs "clicked NAME" for its object when its method is called from a button's onClick.
+class ClickLog : public Component {
+ public:
+  void Log() { log::Info("clicked " + GetObject().Name()); }
+  static void DescribeFields(FieldList<ClickLog>& f) { f.Method("Log", &ClickLog::Log); }
+};
+
+// A catalogue-like scene written as a file: a scroll view over a 5-column grid of 200
+// entries, each a tinted button with a label that ends in an ellipsis when too long.
+std::string GridScene() {
+  std::ostringstream entries;
+  for (int i = 0; i < 200; ++i) {
+    const std::string id = "e" + std::to_string(i);
+    const std::string name = i % 7 == 3 ? "Holzfällerwerkzeugerweiterung " + std::to_string(i) : "Entry " + std::to_string(i);
+    entries << (i ? ",\n" : "") << R"({"id": ")" << id << R"(", "name": "Entry)" << i << R"(",
+      "components": [{"type": "Image", "color": [)" << 0.2 + 0.6 * (i % 5) / 4.0 << ", 0.35, " << 0.8 - 0.5 * (i % 3) / 2.0
+            << R"(, 1]}, {"type": "Button", "onClick": [{"target": {"ref": ")" << id
+            << R"(", "component": "ClickLog"}, "method": "Log"}]}, {"type": "ClickLog"}],
+      "children": [{"id": ")" << id << R"(-label", "name": "Label", "rect": {"anchors": [0, 0, 1, 1], "size": [-20, -10]},
+        "components": [{"type": "Text", "text": ")" << name << R"(", "fontSize": 36, "fit": 2, "wrap": false}]}]})";
+  }
+  return R"({"objects": [
+  {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"id": "frame", "name": "Frame", "rect": {"anchors": [0, 0, 0, 0], "pivot": [0, 0], "position": [190, 90], "size": [1020, 540]},
+     "components": [{"type": "Image", "color": [0.9, 0.9, 0.9, 1], "raycastTarget": false}]},
+    {"id": "scroll", "name": "Scroll", "rect": {"anchors": [0, 0, 0, 0], "pivot": [0, 0], "position": [200, 100], "size": [1000, 520]},
+     "components": [{"type": "Image", "color": [0.1, 0.1, 0.15, 1]},
+                    {"type": "ScrollView", "content": {"ref": "grid"}, "viewport": {"ref": "viewport"}, "decelerationRate": 0.1}],
+     "children": [
+       {"id": "viewport", "name": "Viewport", "rect": {"anchors": [0, 0, 1, 1], "size": [0, 0]}, "components": [{"type": "RectMask"}],
+        "children": [
+          {"id": "grid", "name": "Content", "rect": {"anchors": [0, 1, 1, 1], "pivot": [0, 1], "size": [0, 0]},
+           "components": [{"type": "GridLayout", "cellSize": [180, 110], "spacing": [20, 15],
+                           "padding": {"left": 10, "right": 10, "top": 10, "bottom": 10}, "columns": 0, "startCorner": 0}],
+           "children": [)" +
+         entries.str() + R"(]}]}]}]}]})";
+}
+
+class UiScriptCommandsTest : public testsupport::UiTest {
+ protected:
+  UiScriptCommandsTest() {
+    RegisterUiComponents();
+    ComponentRegistry::Global().Register<ClickLog>("ClickLog");
+    WriteScene("Startup", GridScene());
+    Engine().OpenStartupScene();
+    DisplayOptions options;
+    options.headless = true;
+    options.width = 1920;
+    options.height = 1080;
+    display_ = std::make_unique<Display>(Engine(), options);
+    AddUiScriptCommands(driver_);
+    // Screenshots stay where MODSHELF_KEEP_SHOTS says, to be looked at.
+    if (const char* keep = std::getenv("MODSHELF_KEEP_SHOTS")) shotsFolder_ = keep;
+  }
+  ~UiScriptCommandsTest() override { display_.reset(); }
+
+  int Run(const std::string& script) {
+    if (!driver_.LoadText(script, "grid.script", errors_)) return ScriptDriver::kBadScript;
+    ScriptContext context{Engine(), *display_, data_.Path(), data_.Path(), shotsFolder_.empty() ? shots_.Path() : shotsFolder_, out_};
+    return driver_.Run(context, errors_);
+  }
+  std::string Errors() const { return errors_.str(); }
+  ScrollView& View() {
+    return *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0]->FindChild("Scroll")->GetComponent<ScrollView>();
+  }
+
+  testsupport::TempDir data_, shots_;
+  std::filesystem::path shotsFolder_;
+  std::unique_ptr<Display> display_;
+  ScriptDriver driver_;
+  std::ostringstream out_, errors_;
+};
+
+constexpr const char* kGrid = "Startup/Canvas/Scroll/Viewport/Content/";
+
+TEST_F(UiScriptCommandsTest, DragScrollsFlingStopsAndOnlyAStillTapClicks) {
+  const std::string g = kGrid;
+  EXPECT_EQ(Run("frames 2\n"
+                "expect-visible " + g + "Entry0\n"
+                "expect-visible " + g + "Entry20   # its top shows above the viewport's bottom edge\n"
+                "expect-hidden " + g + "Entry25\n"
+                "tap " + g + "Entry6\n"
+                "expect-log \"clicked Entry6\"\n"
+                "drag " + g + "Entry7 0 -300   # a finger up over a button: a scroll, no click\n"
+                "expect-no-log \"clicked\"\n"
+                "wait 6\n"
+                "expect-hidden " + g + "Entry0\n"
+                "screenshot after-fling.png\n"),
+            ScriptDriver::kPassed)
+      << Errors();
+  EXPECT_FALSE(View().IsMoving());
+  EXPECT_GT(View().GetOffset(), 300);
+  EXPECT_LE(View().GetOffset(), View().MaxOffset());
+  // Where the fling stopped, the first wholly visible entry takes a tap.
+  Object& content = *View().Content();
+  std::string shown;
+  for (const auto& entry : content.Children())
+    if (DrawOrder::VisibleRect(*entry) == Layout::ScreenRect(*entry)) {
+      shown = entry->Name();
+      break;
+    }
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown, "Entry0");
+  EXPECT_EQ(Run("tap " + g + shown + "\nexpect-log \"clicked " + shown + "\"\n"), ScriptDriver::kPassed) << Errors();
+}
+
+TEST_F(UiScriptCommandsTest, ScrollTurnsTheWheelAndStopsAtTheEnds) {
+  const std::string g = kGrid;
+  EXPECT_EQ(Run("scroll " + g + "Entry0 1\n"
+                "screenshot half-scrolled.png\n"
+                "scroll " + g + "Entry12 -4\n"
+                "expect-visible " + g + "Entry0\n"
+                "scroll " + g + "Entry12 1000\n"
+                "expect-visible " + g + "Entry199\n"
+                "expect-hidden " + g + "Entry0\n"
+                "screenshot bottom.png\n"),
+            ScriptDriver::kPassed)
+      << Errors();
+  EXPECT_FLOAT_EQ(View().GetOffset(), View().MaxOffset());
+}
+
+TEST_F(UiScriptCommandsTest, ExpectVisibleSaysWhichViewportCutsTheObjectAway) {
+  EXPECT_EQ(Run(std::string("expect-visible ") + kGrid + "Entry150\n"), ScriptDriver::kFailed);
+  EXPECT_NE(Errors().find("is not visible: it lies at"), std::string::npos) << Errors();
+  EXPECT_NE(Errors().find("wholly outside the viewport \"Startup/Canvas/Scroll/Viewport\""), std::string::npos) << Errors();
+  errors_.str("");
+  EXPECT_EQ(Run(std::string("drag ") + kGrid + "Entry150 0 -100\n"), ScriptDriver::kFailed);
+  EXPECT_NE(Errors().find("is not visible"), std::string::npos) << Errors();
+}
+
+TEST_F(UiScriptCommandsTest, BadArgumentsStopTheScriptBeforeItRuns) {
+  EXPECT_EQ(Run("drag Startup/Canvas 10\n"
+                "drag Startup/Canvas 10 far\n"
+                "scroll Canvas 1\n"
+                "expect-visible\n"),
+            ScriptDriver::kBadScript);
+  for (const char* expected : {"grid.script:1: drag takes 3 arguments, found 2", "grid.script:2: drag needs a number, found \"far\"",
+                               "grid.script:3: scroll an object path is Scene/Object", "grid.script:4: expect-visible takes 1 argument"})
+    EXPECT_NE(Errors().find(expected), std::string::npos) << expected << "\n" << Errors();
+}
+
+}  // namespace
