@@ -90,50 +90,6 @@ def empty_slot(x, y):
     return (30, 35, 50, 255)
 
 
-# The sample entries of the mods catalogue: slug, then the block's top and side colours and
-# the landscape's sky, ground-top and ground colours.
-CATALOGUE = [
-    ("lumber", (60, 130, 50), (150, 105, 60), (120, 180, 235), (70, 150, 60), (110, 80, 50)),
-    ("frost", (235, 245, 255), (120, 170, 220), (170, 200, 235), (240, 248, 255), (140, 170, 205)),
-    ("desert", (235, 205, 130), (205, 160, 90), (150, 200, 240), (240, 215, 150), (200, 160, 100)),
-    ("orchard", (200, 60, 60), (110, 160, 70), (130, 190, 240), (90, 170, 70), (120, 90, 60)),
-]
-
-
-def tinted_icon(top, side):
-    """A block like the sample's, in other colours."""
-    def pixel(x, y):
-        cell_x, cell_y = x // 16, y // 16
-        noise = (cell_x * 7 + cell_y * 13 + (cell_x * cell_y) % 5) % 4
-        base = top if cell_y < 4 or (cell_y == 4 and (cell_x * 3) % 5 < 2) else side
-        return tuple(min(255, c + noise * 9) for c in base) + (255,)
-    return pixel
-
-
-def tinted_landscape(seed, sky, grass, ground):
-    """Hills under a sky, the seed moving the hills and the sun."""
-    def pixel(x, y):
-        cell_x, cell_y = x // 16, y // 16
-        hill = 9 + int(3 * math.sin((cell_x + seed * 4) / 2.6) + 2 * math.sin((cell_x + seed * 2) / 1.9))
-        sun_x, sun_y = 80 + seed * 140, 60
-        if (x - sun_x) ** 2 + (y - sun_y) ** 2 < 24 ** 2:
-            return (255, 236, 150, 255)
-        if cell_y < hill:
-            return tuple(max(0, c - cell_y * 3) for c in sky) + (255,)
-        if cell_y == hill:
-            return grass + (255,)
-        shade = ((cell_x + cell_y) % 3) * 9
-        return tuple(min(255, c + shade) for c in ground) + (255,)
-    return pixel
-
-
-def mod_file(path, slug, name):
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as addon:
-        info = zipfile.ZipInfo(f"{slug}/manifest.json", date_time=(2026, 1, 1, 0, 0, 0))
-        addon.writestr(info, '{"format_version": 2, "header": {"name": "%s", '
-                             '"description": "A sample add-on of the mods catalogue", "version": [1, 0, 0]}}\n' % name)
-
-
 def main():
     sample = "assets/images/mods/sample"
     png(f"{sample}/icon.png", 256, 256, block_icon)
@@ -147,12 +103,6 @@ def main():
         info = zipfile.ZipInfo("sample/manifest.json", date_time=(2026, 1, 1, 0, 0, 0))
         addon.writestr(info, '{"format_version": 2, "header": {"name": "Sample blocks", '
                              '"description": "A sample add-on of the mod windows", "version": [1, 0, 0]}}\n')
-    for slug, top, side, sky, grass, ground in CATALOGUE:
-        folder = f"assets/images/mods/{slug}"
-        png(f"{folder}/icon.png", 256, 256, tinted_icon(top, side))
-        for index in range(3):
-            png(f"{folder}/shot{index + 1}.png", 480, 270, tinted_landscape(index, sky, grass, ground))
-        mod_file(f"assets/streaming/{slug}.mcaddon", slug, slug.capitalize())
 
 
 if __name__ == "__main__":
