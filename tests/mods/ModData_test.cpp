@@ -67,7 +67,8 @@ TEST_F(ModDataTest, TheValidatorKeepsEveryWindowOnARootObject) {
   // The bundled mod scenes pass as they are.
   for (const auto& problem : platform::ValidateScenes(Assets().Path())) ADD_FAILURE() << problem;
 
-  const char* windows[] = {"LaunchModWindow", "ModPrompt", "RateWindow", "LaunchGameWindow"};
+  const char* windows[] = {"LaunchModWindow",  "ModPrompt",         "RateWindow",
+                           "LaunchGameWindow", "ScreenshotsWindow", "ModDescriptionWindow"};
   for (const char* window : windows) {
     SCOPED_TRACE(window);
     WriteScene("Nested", R"({"objects": [{"id": "canvas", "components": [{"type": "Canvas"}],
