@@ -7,3 +7,17 @@ add_test(NAME road.mods.game_launch_and_unlock_prompt
 add_test(NAME road.mods.launch_window_and_rate_prompt
          COMMAND sh ${MODS_ROAD}/run.sh $<TARGET_FILE:modshelf> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/road/mods-launch
                  ${MODS_ROAD}/mod_launch.script "market://details?id=${MODSHELF_PACKAGE_ID}")
+
+# The road of one mod on the bundled catalogue, from the mods catalogue to the game: the
+# installed file must be the streaming asset and the opener must get its data path.
+set(MODS_CATALOGUE sh ${MODS_ROAD}/catalogue.sh $<TARGET_FILE:modshelf> ${CMAKE_SOURCE_DIR})
+add_test(NAME road.mods.from_the_catalogue_to_the_game
+         COMMAND ${MODS_CATALOGUE} ${CMAKE_BINARY_DIR}/road/mods-road ${MODS_ROAD}/mod_road.script en lumberjack.mcaddon)
+# Every second tracker call asks for an interstitial, counted across the road's windows and
+# the scene-switch button from start-up.
+add_test(NAME road.mods.advert_rhythm_of_the_road
+         COMMAND ${MODS_CATALOGUE} ${CMAKE_BINARY_DIR}/road/mods-rhythm ${MODS_ROAD}/advert_rhythm.script en)
+add_test(NAME road.mods.catalogue_in_german
+         COMMAND ${MODS_CATALOGUE} ${CMAKE_BINARY_DIR}/road/mods-de ${MODS_ROAD}/catalogue_de.script de)
+set_tests_properties(road.mods.from_the_catalogue_to_the_game road.mods.advert_rhythm_of_the_road
+                     road.mods.catalogue_in_german PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
