@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-test sanitize clean bench
+.PHONY: run test deps build build-test sanitize clean bench test-armhf
 
 deps:
 	@bash tools/install-deps.sh
@@ -34,6 +34,15 @@ sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize
+
+# The debug suite cross-built for 32-bit Arm (armhf) and run under qemu user emulation. The
+# native tour runs first: the emulated tour's screenshots are compared with its own.
+test-armhf: build-test
+	@bash tools/install-deps.sh tools/packages.txt tools/packages-armhf.txt
+	@ctest --preset debug -R '^road\.tour_of_the_bundled_catalogue$$' >/dev/null
+	@cmake --preset armhf >/dev/null
+	@cmake --build --preset armhf -j $(JOBS)
+	@ctest --preset armhf
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

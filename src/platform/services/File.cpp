@@ -31,9 +31,11 @@ mode_t ProcessUmask() {
 }
 
 // The replaced file keeps its permissions; a new one gets what a plain create would give.
+// A file that is there but cannot be looked at fails the write rather than losing them.
 mode_t TargetMode(const fs::path& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+  if (::stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode) ? info.st_mode & 07777 : 0666 & ~ProcessUmask();
+  if (errno != ENOENT) Fail(errno, path, "reading the permissions of the file it replaces");
   return 0666 & ~ProcessUmask();
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <utility>
@@ -86,7 +87,17 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* us
       sink.reserved = true;
       curl_off_t expected = -1;
       if (curl_easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
-        data.reserve(static_cast<std::size_t>(expected));
+        // Compared before the cast: a 32-bit size_t would wrap a huge claim into a small one.
+        bool held = static_cast<std::uintmax_t>(expected) <= data.max_size();
+        try {
+          if (held) data.reserve(static_cast<std::size_t>(expected));
+        } catch (const std::exception&) {
+          held = false;
+        }
+        if (!held) {
+          sink.outcome->error = "a body of " + std::to_string(expected) + " bytes does not fit in memory";
+          return 0;
+        }
         PrepareLargeBuffer(data, sink.trustedLength);
       }
     }
@@ -179,7 +190,7 @@ WebOutcome RunTransfer(const std::string& url, const std::atomic<bool>& abort) {
     // Authentication answers can slip past the fail-on-error switch.
     outcome.result = WebRequestResult::ProtocolError;
     outcome.error = "The requested URL returned error: " + std::to_string(outcome.responseCode);
-  } else if (code != CURLE_OK) {
+  } else if (code != CURLE_OK && outcome.error.empty()) {
     outcome.error = errorText[0] ? errorText : curl_easy_strerror(code);
   }
   if (outcome.result != WebRequestResult::Success) std::vector<std::uint8_t>().swap(outcome.data);
