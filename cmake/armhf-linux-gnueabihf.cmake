@@ -8,6 +8,9 @@ set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
 
 set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
+# g++ notes every std::vector iterator passed by value that g++ 7.1 passed differently; nothing
+# here links against code built that long ago. It changes no code, only silences the note.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
 
 # pkg-config must see only the Arm libraries (plus the architecture-independent ones).
 set(PKG_CONFIG_EXECUTABLE arm-linux-gnueabihf-pkg-config CACHE FILEPATH "pkg-config for armhf")

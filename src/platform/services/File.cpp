@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -13,6 +14,10 @@
 #include "platform/async/Background.h"
 
 namespace fs = std::filesystem;
+
+// Set for every build in CMakeLists.txt; without them a 32-bit build cannot stat a file of
+// 2 GiB or more, and its replacement would fail.
+static_assert(sizeof(off_t) == 8 && sizeof(time_t) == 8, "build with _FILE_OFFSET_BITS=64 and _TIME_BITS=64");
 
 namespace platform {
 namespace {
