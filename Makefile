@@ -39,7 +39,7 @@ sanitize: deps
 # native tour runs first: the emulated tour's screenshots are compared with its own.
 test-armhf: build-test
 	@bash tools/install-deps.sh tools/packages.txt tools/packages-armhf.txt
-	@ctest --preset debug -R '^road\.tour_of_the_bundled_catalogue$$' >/dev/null
+	@ctest --preset debug -R '^road\.tour_of_the_bundled_catalogue$$'
 	@cmake --preset armhf >/dev/null
 	@cmake --build --preset armhf -j $(JOBS)
 	@ctest --preset armhf
