@@ -18,7 +18,6 @@ set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pk
 
 # Libraries and packages come from the Arm multiarch folders; programs run on the build machine.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_IGNORE_PREFIX_PATH "")
 set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/cmake)
 
 find_program(MODSHELF_QEMU_ARM NAMES qemu-arm-static qemu-arm REQUIRED)

@@ -6,6 +6,10 @@ add_test(NAME road.tour_of_the_bundled_catalogue
          COMMAND modshelf --assets ${CMAKE_SOURCE_DIR}/assets --headless
                  --data ${TOUR_OUT}/data --pictures ${TOUR_OUT}/pictures --screenshots ${TOUR_OUT}/shots
                  --script ${CMAKE_SOURCE_DIR}/assets/scripts/tour.script)
+# Screenshots of an earlier run never stand in for this one's.
+add_test(NAME road.tour_starts_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${TOUR_OUT})
+set_tests_properties(road.tour_starts_clean PROPERTIES FIXTURES_SETUP tour_clean)
+set_tests_properties(road.tour_of_the_bundled_catalogue PROPERTIES FIXTURES_REQUIRED tour_clean)
 add_test(NAME road.bundled_scenes_are_valid COMMAND modshelf validate --assets ${CMAKE_SOURCE_DIR}/assets)
 
 # In a cross build the tour runs under emulation, and its screenshots must match those of
