@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-test sanitize clean bench catalogue
+.PHONY: run test deps build build-test sanitize clean bench catalogue test-armhf
 
 deps:
 	@bash tools/install-deps.sh
@@ -39,6 +39,14 @@ sanitize: deps
 # catalogue scenes) from tools/catalogue/catalogue.json; its output is committed.
 catalogue: deps
 	@/usr/bin/python3 -B tools/catalogue/generate.py
+# The debug suite cross-built for 32-bit Arm (armhf) and run under qemu user emulation. The
+# native tour runs first: the emulated tour's screenshots are compared with its own.
+test-armhf: build-test
+	@bash tools/install-deps.sh tools/packages.txt tools/packages-armhf.txt
+	@ctest --preset debug -R '^road\.tour_of_the_bundled_catalogue$$'
+	@cmake --preset armhf >/dev/null
+	@cmake --build --preset armhf -j $(JOBS)
+	@ctest --preset armhf
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

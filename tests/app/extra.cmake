@@ -4,10 +4,13 @@ set(ROAD_ASSETS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/assets)
 set(ROAD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/scripts)
 set(ROAD_OUT ${CMAKE_BINARY_DIR}/road)
 set(EXPECT_EXIT sh ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.sh)
+# A command that starts a program through sh, env or xvfb-run gets no emulator from CMake:
+# in a cross build it is put in front of the program here (empty in a native build).
+set(MODSHELF_APP ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:modshelf>)
 # The app on the widgets assets, with data, pictures and screenshots of its own per test
 # (tests may run in parallel).
 function(road_run out name)
-  set(${out} $<TARGET_FILE:modshelf> --assets ${ROAD_ASSETS} --data ${ROAD_OUT}/${name}/data
+  set(${out} ${MODSHELF_APP} --assets ${ROAD_ASSETS} --data ${ROAD_OUT}/${name}/data
       --pictures ${ROAD_OUT}/${name}/pictures --screenshots ${ROAD_OUT}/${name}/shots PARENT_SCOPE)
 endfunction()
 
@@ -26,17 +29,17 @@ road_run(RUN_no_display_runs_headless no_display_runs_headless)
 add_test(NAME road.no_display_runs_headless
          COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${EXPECT_EXIT} 0 "no display found"
                  ${RUN_no_display_runs_headless} --script ${ROAD_SCRIPTS}/widgets.script)
-add_test(NAME road.version COMMAND ${EXPECT_EXIT} 0 "^modshelf [0-9]" $<TARGET_FILE:modshelf> --version)
+add_test(NAME road.version COMMAND ${EXPECT_EXIT} 0 "^modshelf [0-9]" ${MODSHELF_APP} --version)
 add_test(NAME road.validate_good_assets
-         COMMAND ${EXPECT_EXIT} 0 "is valid" $<TARGET_FILE:modshelf> validate --assets ${ROAD_ASSETS})
+         COMMAND ${EXPECT_EXIT} 0 "is valid" ${MODSHELF_APP} validate --assets ${ROAD_ASSETS})
 add_test(NAME road.validate_reports_problems
          COMMAND ${EXPECT_EXIT} 1 "nothing.png"
-                 $<TARGET_FILE:modshelf> validate --assets ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/broken-assets)
+                 ${MODSHELF_APP} validate --assets ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/broken-assets)
 
 # A window needs a display server: these run under xvfb-run.
 add_test(NAME render.window_under_xvfb
          COMMAND xvfb-run -a -s "-screen 0 1920x1080x24"
-                 $<TARGET_FILE:modshelf_tests_platform_render> --gtest_filter=*Window*)
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:modshelf_tests_platform_render> --gtest_filter=*Window*)
 road_run(RUN_window_script_under_xvfb window_script_under_xvfb)
 add_test(NAME road.window_script_under_xvfb
          COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" ${EXPECT_EXIT} 0 "\"Slider\" shown rect"
@@ -54,10 +57,10 @@ set_tests_properties(render.window_under_xvfb road.window_script_under_xvfb
 # tap on an entry that another covers fails, naming the cover.
 set(PREFAB_ASSETS ${CMAKE_CURRENT_SOURCE_DIR}/app/prefab-assets)
 add_test(NAME road.validate_prefab_assets
-         COMMAND ${EXPECT_EXIT} 0 "is valid" $<TARGET_FILE:modshelf> validate --assets ${PREFAB_ASSETS})
+         COMMAND ${EXPECT_EXIT} 0 "is valid" ${MODSHELF_APP} validate --assets ${PREFAB_ASSETS})
 add_test(NAME road.validate_reports_prefab_overrides
          COMMAND ${EXPECT_EXIT} 1 "instance \"second\" of prefab .*Card.prefab.json, field \"overrides.label.Text.txt\": unknown field"
-                 $<TARGET_FILE:modshelf> validate --assets ${CMAKE_CURRENT_SOURCE_DIR}/app/prefab-broken-assets)
+                 ${MODSHELF_APP} validate --assets ${CMAKE_CURRENT_SOURCE_DIR}/app/prefab-broken-assets)
 set(ROAD_ASSETS_SAVED ${ROAD_ASSETS})
 set(ROAD_ASSETS ${PREFAB_ASSETS})
 road_run(RUN_prefab_instances_script prefab_instances_script)
@@ -67,3 +70,8 @@ add_test(NAME road.prefab_instances_script
                  "\"Startup/Canvas/Second\" is covered at (800.0, 280.0): the click would go to \"Startup/Canvas/Cover\""
                  ${RUN_prefab_instances_script} --headless --script ${PREFAB_ASSETS}/instances.script)
 set_tests_properties(road.prefab_instances_script PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+# Under emulation Mesa's JIT rasteriser draws no textures; its plain software one does.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set_property(TEST render.window_under_xvfb road.window_script_under_xvfb APPEND PROPERTY ENVIRONMENT
+               "GALLIUM_DRIVER=softpipe")
+endif()

@@ -48,7 +48,7 @@ class LaunchModWindowTest : public ModsTest {
     sdk_.SetReady(AdUnit::RewardedVideo, true);
     TapOn("ModLaunch", kDownload);
     ASSERT_TRUE(Engine().RunUntil([&] { return Loaded("AdPrompt"); }, 2.0));
-    Engine().RunFrames(2);
+    WaitForPopIn();
     TapOn("AdPrompt", "Canvas/Dialog/WatchButton");
     sdk_.DeliverPending();
     Engine().RunFor(sdk_.Settings().rewardedSeconds);

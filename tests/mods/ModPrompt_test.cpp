@@ -15,6 +15,7 @@ class ModPromptTest : public ModsTest {
  protected:
   ModPromptTest() {
     Open("AdPrompt", SceneLoadMode::Additive);
+    WaitForPopIn();
     prompt_ = SceneUtils::FindComponentIn<ModPrompt>(platform::SceneLoader::GetSceneByName("AdPrompt"));
     record_ = Record(R"("MainIcon": "images/mods/sample/shot2.png", "ModPath": "sample.mcaddon")");
   }

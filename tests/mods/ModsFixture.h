@@ -120,6 +120,8 @@ class ModsTest : public testsupport::UiTest {
     Engine().RunFrames(2);
     return handle;
   }
+  // The prompts pop in: their main button stays dead until the growth (0.4 s) is over.
+  void WaitForPopIn() { Engine().RunFor(0.5); }
   static bool Loaded(const std::string& scene) { return platform::SceneLoader::GetSceneByName(scene).IsValid(); }
 
   // The object at `path` ("Canvas/Panel/DownloadGroup") below the roots of `scene`.

@@ -15,6 +15,7 @@ class RateWindowTest : public ModsTest {
  protected:
   RateWindowTest() {
     Open("Rate", SceneLoadMode::Additive);
+    WaitForPopIn();
     window_ = SceneUtils::FindComponentIn<RateWindow>(platform::SceneLoader::GetSceneByName("Rate"));
   }
   platform::Object& RateButton() { return Find("Rate", "Canvas/Dialog/RateButton"); }

@@ -2,10 +2,10 @@
 # launcher scene; the rate button must hand the store URL to the opener.
 set(MODS_ROAD ${CMAKE_CURRENT_SOURCE_DIR}/mods/road)
 add_test(NAME road.mods.game_launch_and_unlock_prompt
-         COMMAND sh ${MODS_ROAD}/run.sh $<TARGET_FILE:modshelf> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/road/mods-game-launch
+         COMMAND sh ${MODS_ROAD}/run.sh ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/road/mods-game-launch
                  ${MODS_ROAD}/game_launch_and_prompt.script)
 add_test(NAME road.mods.launch_window_and_rate_prompt
-         COMMAND sh ${MODS_ROAD}/run.sh $<TARGET_FILE:modshelf> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/road/mods-launch
+         COMMAND sh ${MODS_ROAD}/run.sh ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/road/mods-launch
                  ${MODS_ROAD}/mod_launch.script "market://details?id=${MODSHELF_PACKAGE_ID}")
 
 # The road of one mod on the bundled catalogue, from the mods catalogue to the game: the

@@ -1,8 +1,27 @@
 # Road tests of the bundled catalogue: the guided tour (start-up, the banner, two scene
 # switches, the second with an interstitial) through the real executable, and the scene check.
 set(TOUR_OUT ${CMAKE_BINARY_DIR}/road/tour)
+# Named directly, CMake puts a cross build's emulator in front of the program itself.
 add_test(NAME road.tour_of_the_bundled_catalogue
-         COMMAND $<TARGET_FILE:modshelf> --assets ${CMAKE_SOURCE_DIR}/assets --headless
+         COMMAND modshelf --assets ${CMAKE_SOURCE_DIR}/assets --headless
                  --data ${TOUR_OUT}/data --pictures ${TOUR_OUT}/pictures --screenshots ${TOUR_OUT}/shots
                  --script ${CMAKE_SOURCE_DIR}/assets/scripts/tour.script)
-add_test(NAME road.bundled_scenes_are_valid COMMAND $<TARGET_FILE:modshelf> validate --assets ${CMAKE_SOURCE_DIR}/assets)
+# Screenshots of an earlier run never stand in for this one's.
+add_test(NAME road.tour_starts_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${TOUR_OUT})
+set_tests_properties(road.tour_starts_clean PROPERTIES FIXTURES_SETUP tour_clean)
+set_tests_properties(road.tour_of_the_bundled_catalogue PROPERTIES FIXTURES_REQUIRED tour_clean)
+add_test(NAME road.bundled_scenes_are_valid COMMAND modshelf validate --assets ${CMAKE_SOURCE_DIR}/assets)
+
+# In a cross build the tour runs under emulation, and its screenshots must match those of
+# the native debug build's tour (`make test-armhf` runs that first).
+if(CMAKE_CROSSCOMPILING)
+  set(MODSHELF_NATIVE_TOUR_SHOTS ${CMAKE_SOURCE_DIR}/build/debug/road/tour/shots
+      CACHE PATH "The native tour's screenshots that the emulated tour is compared with")
+  add_executable(modshelf_compare_shots ${CMAKE_CURRENT_SOURCE_DIR}/shell/compare_shots.cpp)
+  target_link_libraries(modshelf_compare_shots PRIVATE modshelf_platform)
+  modshelf_warnings(modshelf_compare_shots)
+  set_tests_properties(road.tour_of_the_bundled_catalogue PROPERTIES FIXTURES_SETUP emulated_tour)
+  add_test(NAME road.emulated_tour_matches_the_native_screenshots
+           COMMAND modshelf_compare_shots ${MODSHELF_NATIVE_TOUR_SHOTS} ${TOUR_OUT}/shots)
+  set_tests_properties(road.emulated_tour_matches_the_native_screenshots PROPERTIES FIXTURES_REQUIRED emulated_tour)
+endif()

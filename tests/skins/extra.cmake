@@ -6,6 +6,6 @@
 set(SKIN_ROAD_OUT ${CMAKE_BINARY_DIR}/road/skin_road)
 add_test(NAME road.skin_unlocked_and_saved_to_the_gallery
          COMMAND sh -c "rm -rf \"$1/pictures\" && \"$2\" --assets \"$3\" --headless --data \"$1/data\" --pictures \"$1/pictures\" --screenshots \"$1/shots\" --script \"$4\" && cmp \"$1/pictures/Skins Minecraft/farmer.png\" \"$3/streaming/skins/farmer.png\""
-                 skin_road ${SKIN_ROAD_OUT} $<TARGET_FILE:modshelf> ${CMAKE_SOURCE_DIR}/assets
+                 skin_road ${SKIN_ROAD_OUT} ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR}/assets
                  ${CMAKE_CURRENT_LIST_DIR}/skin_road.script)
 set_tests_properties(road.skin_unlocked_and_saved_to_the_gallery PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

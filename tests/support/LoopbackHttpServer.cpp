@@ -90,8 +90,10 @@ void LoopbackHttpServer::Answer(int connection) {
   auto found = routes_.find(path);
   const bool ok = found != routes_.end();
   const std::string body = ok ? found->second : std::string("not found\n");
+  auto claimed = limits_.claimedLengths.find(path);
+  const std::string length = claimed != limits_.claimedLengths.end() ? claimed->second : std::to_string(body.size());
   std::string head = std::string("HTTP/1.1 ") + (ok ? "200 OK" : "404 Not Found") +
-                     "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(body.size()) +
+                     "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + length +
                      "\r\nConnection: close\r\n\r\n";
   if (SendAll(connection, head)) SendAll(connection, body);
 }

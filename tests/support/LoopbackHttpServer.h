@@ -15,6 +15,8 @@ class LoopbackHttpServer {
   struct Limits {
     int maxRequests = 64;
     double maxSeconds = 60;
+    // Paths whose answer claims this Content-Length instead of the body's real size.
+    std::map<std::string, std::string> claimedLengths = {};
   };
 
   // Starts serving `routes` (path such as "/big.bin" to body). Throws std::system_error

@@ -3,17 +3,17 @@ set(UI_OUT ${CMAKE_BINARY_DIR}/road/ui)
 set(UI_EXPECT_EXIT sh ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.sh)
 foreach(theme dark light)
   add_test(NAME road.startup_in_the_${theme}_theme
-           COMMAND $<TARGET_FILE:modshelf> --assets ${CMAKE_SOURCE_DIR}/assets --headless --theme ${theme}
+           COMMAND ${MODSHELF_RUN} --assets ${CMAKE_SOURCE_DIR}/assets --headless --theme ${theme}
                    --data ${UI_OUT}/${theme}/data --pictures ${UI_OUT}/${theme}/pictures
                    --screenshots ${UI_OUT}/${theme}/shots --script ${CMAKE_CURRENT_SOURCE_DIR}/ui/scripts/startup.script)
 endforeach()
 add_test(NAME road.unknown_theme_is_a_clear_error
          COMMAND ${UI_EXPECT_EXIT} 1 "unknown theme \"pink\": .*themes/pink.json does not exist"
-                 $<TARGET_FILE:modshelf> --assets ${CMAKE_SOURCE_DIR}/assets --headless --theme pink
+                 ${MODSHELF_RUN} --assets ${CMAKE_SOURCE_DIR}/assets --headless --theme pink
                  --data ${UI_OUT}/pink/data --script ${CMAKE_CURRENT_SOURCE_DIR}/ui/scripts/startup.script)
 add_test(NAME road.german_labels
          COMMAND ${UI_EXPECT_EXIT} 0 "Mods und Skins"
-                 $<TARGET_FILE:modshelf> --assets ${CMAKE_SOURCE_DIR}/assets --headless --lang de
+                 ${MODSHELF_RUN} --assets ${CMAKE_SOURCE_DIR}/assets --headless --lang de
                  --data ${UI_OUT}/de/data --script ${CMAKE_CURRENT_SOURCE_DIR}/ui/scripts/dump.script)
 set_tests_properties(road.startup_in_the_dark_theme road.startup_in_the_light_theme road.unknown_theme_is_a_clear_error
                      road.german_labels PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -13,6 +13,9 @@
 extern char** environ;
 
 namespace platform {
+namespace {
+constexpr int kCouldNotRun = 127;
+}  // namespace
 
 DesktopOpener::DesktopOpener(std::string program)
     : program_(program.empty() ? std::string(kDefaultProgram) : std::move(program)) {}
@@ -29,11 +32,15 @@ void DesktopOpener::Open(const std::string& target) {
     log::Error("Could not open \"" + target + "\" with " + program_ + ": " + std::strerror(failed));
     return;
   }
-  // The opener may run for as long as it likes; only its exit status is collected.
-  std::thread([child] {
+  // The opener may run for as long as it likes; only its exit status is collected. Where
+  // the spawn cannot report a failed exec (under some emulators, or when the program is
+  // found but cannot start), the child exits with 127, the shells' "command not found".
+  std::thread([child, target, program = program_] {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCouldNotRun)
+      log::Error("Could not open \"" + target + "\" with " + program + ": the program could not be run (exit status 127)");
   }).detach();
 }
 

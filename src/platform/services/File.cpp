@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -13,6 +14,10 @@
 #include "platform/async/Background.h"
 
 namespace fs = std::filesystem;
+
+// Set for every build in CMakeLists.txt; without them a 32-bit build cannot stat a file of
+// 2 GiB or more, and its replacement would fail.
+static_assert(sizeof(off_t) == 8 && sizeof(time_t) == 8, "build with _FILE_OFFSET_BITS=64 and _TIME_BITS=64");
 
 namespace platform {
 namespace {
@@ -31,9 +36,11 @@ mode_t ProcessUmask() {
 }
 
 // The replaced file keeps its permissions; a new one gets what a plain create would give.
+// A file that is there but cannot be looked at fails the write rather than losing them.
 mode_t TargetMode(const fs::path& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+  if (::stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode) ? info.st_mode & 07777 : 0666 & ~ProcessUmask();
+  if (errno != ENOENT) Fail(errno, path, "reading the permissions of the file it replaces");
   return 0666 & ~ProcessUmask();
 }
 

@@ -4,8 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <utility>
@@ -76,6 +78,16 @@ void PrepareLargeBuffer(std::vector<std::uint8_t>& data, bool populate) {
   if (populate) ::madvise(start, end - begin, kPopulateWrite);
 }
 
+// No one buffer holds more than the address space allows or the machine's memory.
+std::uintmax_t MostBytesHeld(const std::vector<std::uint8_t>& data) {
+  std::uintmax_t most = data.max_size();
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0)
+    most = std::min(most, static_cast<std::uintmax_t>(pages) * static_cast<std::uintmax_t>(pageSize));
+  return most;
+}
+
 std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* user) noexcept {
   auto& sink = *static_cast<Sink*>(user);
   const std::size_t length = size * count;
@@ -86,7 +98,17 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* us
       sink.reserved = true;
       curl_off_t expected = -1;
       if (curl_easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
-        data.reserve(static_cast<std::size_t>(expected));
+        // Compared before the cast: a 32-bit size_t would wrap a huge claim into a small one.
+        bool held = static_cast<std::uintmax_t>(expected) <= MostBytesHeld(data);
+        try {
+          if (held) data.reserve(static_cast<std::size_t>(expected));
+        } catch (const std::exception&) {
+          held = false;
+        }
+        if (!held) {
+          sink.outcome->error = "a body of " + std::to_string(expected) + " bytes does not fit in memory";
+          return 0;
+        }
         PrepareLargeBuffer(data, sink.trustedLength);
       }
     }
@@ -179,7 +201,7 @@ WebOutcome RunTransfer(const std::string& url, const std::atomic<bool>& abort) {
     // Authentication answers can slip past the fail-on-error switch.
     outcome.result = WebRequestResult::ProtocolError;
     outcome.error = "The requested URL returned error: " + std::to_string(outcome.responseCode);
-  } else if (code != CURLE_OK) {
+  } else if (code != CURLE_OK && outcome.error.empty()) {
     outcome.error = errorText[0] ? errorText : curl_easy_strerror(code);
   }
   if (outcome.result != WebRequestResult::Success) std::vector<std::uint8_t>().swap(outcome.data);

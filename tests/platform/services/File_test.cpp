@@ -2,13 +2,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -51,6 +55,38 @@ TEST_F(FileTest, WriteAsync_ReplacesEarlierFile_KeepsItsMode_AndLeavesNoTemporar
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_THAT(Listing(target.parent_path()), ElementsAre("farm.mcaddon"));
+}
+
+// A file of 2 GiB or more is past what 32-bit file offsets can describe: stat of it fails
+// there unless the build uses 64-bit ones, and the replacement then lost its permissions.
+// The old file is sparse, so it takes next to no disk; where the file system cannot hold
+// it at all, the test says why and skips.
+TEST_F(FileTest, Write_OverAFileOfTwoGibibytesOrMore_KeepsItsMode) {
+  static_assert(sizeof(off_t) == 8, "the build must use 64-bit file offsets");
+  constexpr off_t kSize = (off_t{2} << 30) + 4096;
+  constexpr unsigned long long kRoomNeeded = 64ull << 20;
+  auto target = Assets().Write("mods/huge.mcaddon", "");
+  struct statvfs disk {};
+  ASSERT_EQ(::statvfs(target.parent_path().c_str(), &disk), 0);
+  if (static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kRoomNeeded)
+    GTEST_SKIP() << "less than 64 MiB free in " << target.parent_path() << " for the large-file test";
+  int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const int grown = ::ftruncate(fd, kSize) == 0 ? 0 : errno;
+  ::close(fd);
+  if (grown != 0) {
+    fs::remove(target);
+    GTEST_SKIP() << "cannot make a file of " << kSize << " bytes in " << target.parent_path() << ": "
+                 << std::strerror(grown);
+  }
+  ::chmod(target.c_str(), 0604);
+
+  File::WriteAllBytes(target, Bytes("small"));
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  EXPECT_EQ(ReadText(target), "small");
+  EXPECT_THAT(Listing(target.parent_path()), ElementsAre("huge.mcaddon"));
 }
 
 TEST_F(FileTest, WriteAsync_MissingFolder_FailsNamingTheFile_AndCreatesNothing) {

@@ -32,6 +32,13 @@ bool WaitFor(const fs::path& path) {
   return fs::exists(path);
 }
 
+// The reaper thread logs a child's exit some time after Open returns.
+bool WaitForLog(const std::string& text) {
+  for (int i = 0; i < 1000 && !platform::log::Contains(text); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return platform::log::Contains(text);
+}
+
 class OpenerTest : public testsupport::EngineTest {
  protected:
   ~OpenerTest() override { Opener::Install(nullptr); }
@@ -58,15 +65,33 @@ TEST_F(OpenerTest, DesktopOpener_PassesHostileTextAsOneUnchangedArgument) {
   EXPECT_FALSE(fs::exists(marker));
 }
 
-TEST_F(OpenerTest, DesktopOpener_RefusesOptionLikeTargets_AndLogsAMissingProgram) {
+TEST_F(OpenerTest, DesktopOpener_RefusesOptionLikeTargets) {
   DesktopOpener refusing(WriteRecorderProgram(Assets().Path() / "never.txt").string());
   refusing.Open("--help");
   EXPECT_TRUE(platform::log::Contains("Refused to open \"--help\""));
-
-  DesktopOpener missing((Assets().Path() / "no-such-program").string());
-  missing.Open("https://example.invalid/");
-  EXPECT_TRUE(platform::log::Contains("Could not open \"https://example.invalid/\""));
   EXPECT_FALSE(fs::exists(Assets().Path() / "never.txt"));
+}
+
+// A program that cannot be run is reported whether the spawn itself says so (a missing
+// program natively) or only the child's exit status 127 does (under qemu user emulation,
+// or a program that starts and cannot go on).
+TEST_F(OpenerTest, DesktopOpener_LogsAProgramThatCouldNotBeRun) {
+  auto exits127 = Assets().Write("bin/exits-127", "#!/bin/sh\nexit 127\n");
+  ::chmod(exits127.c_str(), 0755);
+  const struct {
+    const char* what;
+    fs::path program;
+  } cases[] = {
+      {"missing program", Assets().Path() / "no-such-program"},
+      {"program that exits with 127", exits127},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::log::ClearCaptured();
+    DesktopOpener opener(c.program.string());
+    opener.Open("https://example.invalid/");
+    EXPECT_TRUE(WaitForLog("Could not open \"https://example.invalid/\" with " + c.program.string()));
+  }
 }
 
 TEST_F(OpenerTest, OpenUrl_GoesToTheInstalledOpener) {

@@ -139,6 +139,19 @@ TEST_F(WebRequestTest, Http_OneMebibyteBodyArrivesWhole_And404IsAProtocolError) 
   EXPECT_TRUE(missing->Data().empty());
 }
 
+// A claimed length past what memory can hold fails at once with a clear error. On a
+// 32-bit system the claim below would wrap to 16 in a size_t, and the transfer went on
+// into a 16-byte buffer.
+TEST_F(WebRequestTest, Http_ClaimedLengthPastMemory_IsADataProcessingError) {
+  const std::string claim = std::to_string((1ull << 62) + 16);
+  LoopbackHttpServer server({{"/huge.bin", std::string(16, 'x')}}, {.claimedLengths = {{"/huge.bin", claim}}});
+  auto request = WebRequest::Get(server.Url("/huge.bin"));
+  Complete(*request);
+  EXPECT_EQ(request->Result(), WebRequestResult::DataProcessingError);
+  EXPECT_EQ(request->Error(), "a body of " + claim + " bytes does not fit in memory");
+  EXPECT_TRUE(request->Data().empty());
+}
+
 TEST_F(WebRequestTest, ClosedPort_IsAConnectionError) {
   std::string url;
   {
