@@ -105,6 +105,7 @@ TEST_F(ModDescriptionWindowTest, PageOneThenPageTwoThenTheLaunchWindowAndBackWit
   ASSERT_TRUE(WaitUntilLoaded("ModLaunch"));
   EXPECT_FALSE(Loaded("ModInfo"));
   ASSERT_TRUE(Loaded("Rate"));
+  WaitForPopIn();
   TapOn("Rate", "Canvas/Dialog/CloseButton");
   ASSERT_TRUE(WaitUntilUnloaded("Rate"));
 
@@ -180,6 +181,7 @@ TEST_F(ModDescriptionWindowTest, MissingRecordsAreClearErrors) {
 
   // A launch window that never got a record hands none back: the description says so.
   Open("ModLaunch", SceneLoadMode::Single);
+  WaitForPopIn();
   TapOn("Rate", "Canvas/Dialog/CloseButton");
   ASSERT_TRUE(WaitUntilUnloaded("Rate"));
   TapOn("ModLaunch", "Canvas/Header/BackButton");

@@ -10,7 +10,7 @@ add_test(NAME road.mods.launch_window_and_rate_prompt
 
 # The road of one mod on the bundled catalogue, from the mods catalogue to the game: the
 # installed file must be the streaming asset and the opener must get its data path.
-set(MODS_CATALOGUE sh ${MODS_ROAD}/catalogue.sh $<TARGET_FILE:modshelf> ${CMAKE_SOURCE_DIR})
+set(MODS_CATALOGUE sh ${MODS_ROAD}/catalogue.sh ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR})
 add_test(NAME road.mods.from_the_catalogue_to_the_game
          COMMAND ${MODS_CATALOGUE} ${CMAKE_BINARY_DIR}/road/mods-road ${MODS_ROAD}/mod_road.script en lumberjack.mcaddon)
 # Every second tracker call asks for an interstitial, counted across the road's windows and
