@@ -101,3 +101,21 @@ TEST_F(ModTest, ItsListenerLeavesWithIt) {
   Open("Rate", SceneLoadMode::Single);
   EXPECT_EQ(button->onClick().ListenerCount(), 0u);
 }
+
+TEST_F(ModTest, TooFewScreenshotsFailAfterTheSwitchAndTheFailureReachesTheLog) {
+  WriteScene("Entries", R"({"objects": [{"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"id": "short", "name": "Short", "prefab": "ModEntry", "overrides": {"entry": {"Mod": {"_modData": {
+        "MainIcon": "images/mods/backpacks/icon.png", "ModName": "mod.backpacks.name",
+        "Screenshots": ["images/mods/backpacks/shot1.png", "images/mods/backpacks/shot2.png"],
+        "FirstDescription": "mod.backpacks.page1", "SecondDescription": "mod.backpacks.page2",
+        "ModPath": "backpacks.mcpack"}}}}}]}]})");
+  Open("Entries", SceneLoadMode::Single);
+  TapOn("Entries", "Canvas/Short/Button");
+  ASSERT_TRUE(WaitUntilLoaded("Screenshots"));
+  EXPECT_EQ(CountLog("Unhandled std::out_of_range: ScreenshotsWindow: the mod record \"mod.backpacks.name\" has no "
+                     "screenshot for slot 2: it has 2 screenshots for 3 slots"),
+            1);
+  EXPECT_EQ(ImageAt("Screenshots", "Canvas/Slots/Slot2/Shot").GetSprite()->AssetPath(), "images/mods/backpacks/shot2.png");
+  EXPECT_EQ(ImageAt("Screenshots", "Canvas/Slots/Slot3/Shot").GetSprite()->AssetPath(),
+            "images/mods/screenshot-empty.png");
+}
