@@ -41,8 +41,10 @@ std::shared_ptr<const StandInClass> ContentOpenerClass() {
 JavaClassRegistry::JavaClassRegistry() { RestoreDefaults(); }
 
 JavaClassRegistry& JavaClassRegistry::Global() {
-  static JavaClassRegistry registry;
-  return registry;
+  // Never destroyed: handles kept in statics (the content opener's) are released at exit,
+  // possibly after a function-local registry would already be gone.
+  static JavaClassRegistry* const registry = new JavaClassRegistry;
+  return *registry;
 }
 
 const JavaObject& JavaClassRegistry::DesktopActivity() {
