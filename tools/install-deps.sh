@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/packages.txt when any is missing.
+# Installs the Debian packages listed in tools/packages.txt (or the list given, such as
+# tools/packages-fuzz.txt) when any is missing.
 # As root it runs apt-get itself; otherwise it prints the command to run and stops.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
+mapfile -t wanted < <(grep -vE '^\s*(#|$)' "${1:-$here/packages.txt}")
 
 missing=()
 for pkg in "${wanted[@]}"; do
