@@ -137,18 +137,26 @@ TEST_F(WriteFaultsTest, GallerySave_OverTheFileSizeLimit_FailsAndTheEarlierPictu
   EXPECT_EQ(Entries(album), std::vector<std::string>{"a.png"});
 }
 
-// A folder that refuses writes. Root writes anyway, so there the case cannot be shown.
+// A folder that refuses writes. Root writes anywhere, so as root the write is tried by a
+// child process that has given up root for the "nobody" user.
 TEST_F(WriteFaultsTest, ReadOnlyFolder_TheWriteFailsAndTheEarlierFileStays) {
   const fs::path target = data_.Path() / "mod.mcaddon";
   const Bytes earlier = Pattern(1000, 6);
   File::WriteAllBytes(target, earlier);
-  fs::permissions(data_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access(data_.Path().c_str(), W_OK) == 0) {
-    fs::permissions(data_.Path(), fs::perms::owner_all);
-    GTEST_SKIP() << "this user may write into a read-only folder";
-  }
-  EXPECT_THROW(File::WriteAllBytes(target, Pattern(2000, 7)), std::system_error);
+  fs::permissions(data_.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const bool root = ::geteuid() == 0;
+  const int status = InChild([&] {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(4);
+    try {
+      File::WriteAllBytes(target, Pattern(2000, 7));
+    } catch (const std::system_error& error) {
+      ::_exit(error.code().value() == EACCES ? 3 : 5);
+    }
+  });
   fs::permissions(data_.Path(), fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3) << "0: reported success; 4: could not give up root; 5: another error";
   EXPECT_EQ(ReadBytes(target), earlier);
   EXPECT_EQ(Entries(data_.Path()), std::vector<std::string>{"mod.mcaddon"});
 }
