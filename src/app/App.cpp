@@ -17,6 +17,9 @@
 #include "platform/services/AppPaths.h"
 #include "ui/BackKey.h"
 #include "ui/ColorScheme.h"
+#include "platform/services/File.h"
+#include "platform/services/Gallery.h"
+#include "skins/SkinLoadWindow.h"
 
 void AddAppScriptCommands(ScriptDriver& driver) {
   // Commands of other parts, one line each: AddXxxScriptCommands(driver);
@@ -44,6 +47,9 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     return 1;
   }
   platform::log::OpenFile(platform::AppPaths::PersistentDataPath() / "modshelf.log");
+  // A run killed during an atomic write leaves its temporary; nothing else would remove it.
+  platform::File::RemoveStaleTemporaries(platform::AppPaths::PersistentDataPath(), true);
+  platform::Gallery::RemoveStaleTemporaries(SkinLoadWindow::kAlbum);
   RegisterComponents();
 
   // A theme asked for must exist; an assets folder without the default one runs uncoloured.
