@@ -1,7 +1,10 @@
 #include "app/App.h"
 
+#include <charconv>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/AdScriptCommands.h"
 #include "app/BackScriptCommand.h"
@@ -26,6 +29,31 @@ void AddAppScriptCommands(ScriptDriver& driver) {
   AddAdScriptCommands(driver);
   AddBackScriptCommand(driver);
   AddUiScriptCommands(driver);
+}
+
+WindowSize ParseWindowSize(std::string_view text) {
+  auto fail = [text](const std::string& why) {
+    return std::invalid_argument("window size \"" + std::string(text) + "\" " + why);
+  };
+  const auto cross = text.find('x');
+  if (cross == std::string_view::npos) throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
+  auto side = [&](std::string_view digits) {
+    int value = 0;
+    const char* end = digits.data() + digits.size();
+    // from_chars alone would take a minus sign; the sides are plain digits.
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9')
+      throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
+    const auto [stop, problem] = std::from_chars(digits.data(), end, value);
+    if (stop != end) throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
+    if (problem != std::errc() || value < WindowSize::kMinSide || value > WindowSize::kMaxSide)
+      throw fail("is out of range: each side must be " + std::to_string(WindowSize::kMinSide) + " to " +
+                 std::to_string(WindowSize::kMaxSide) + " pixels");
+    return value;
+  };
+  WindowSize size;
+  size.width = side(text.substr(0, cross));
+  size.height = side(text.substr(cross + 1));
+  return size;
 }
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
@@ -85,6 +113,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
 
   platform::DisplayOptions displayOptions;
   displayOptions.headless = headless;
+  displayOptions.width = options.windowSize.width;
+  displayOptions.height = options.windowSize.height;
   std::unique_ptr<platform::Display> display;
   try {
     display = std::make_unique<platform::Display>(engine, displayOptions);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "BuildSettings.h"
@@ -28,6 +29,18 @@ int main(int argc, char** argv) {
                                 ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295u}));
   cli.add_option("--opener", options.opener, "the program that opens files and URLs (default xdg-open)");
   cli.add_flag("--headless", options.headless, "draw off screen, without a window");
+  std::string windowSize;
+  cli.add_option("--window-size", windowSize, "the window's size in pixels, WIDTHxHEIGHT (default 1280x720; headless too)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            try {
+              ParseWindowSize(text);
+              return std::string();
+            } catch (const std::invalid_argument& error) {
+              return std::string(error.what());
+            }
+          },
+          "WIDTHxHEIGHT"));
   cli.add_option("--script", script, "run this test script, then exit with its result")->check(CLI::ExistingFile);
   cli.add_option("--screenshots", screenshots, "where relative screenshot files of the script go");
 
@@ -45,6 +58,7 @@ int main(int argc, char** argv) {
   if (!ads.empty()) options.ads = ads;
   if (*seedOption) options.seed = seed;
   if (*themeOption) options.theme = theme;
+  if (!windowSize.empty()) options.windowSize = ParseWindowSize(windowSize);
   if (!script.empty()) options.script = script;
   if (!screenshots.empty()) options.screenshots = screenshots;
   return RunApp(options, std::cout, std::cerr);
