@@ -126,7 +126,7 @@ std::vector<std::string> AddonArchiveProblems(const std::filesystem::path& file,
       try {
         manifest = platform::ParseSceneJson(archive.Read(static_cast<std::size_t>(index), kMaxManifestBytes));
       } catch (const platform::SceneFormatError& error) {
-        problems.push_back(where + " is not JSON: " + error.what());
+        problems.push_back(where + ": " + error.what());
         continue;
       }
       ManifestCheck(where, problems).Run(manifest);

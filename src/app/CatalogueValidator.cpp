@@ -203,10 +203,11 @@ class Check {
 
     const SceneValue* shots = record.Find("Screenshots");
     const std::size_t count = shots && shots->IsArray() ? shots->AsArray().size() : 0;
+    const std::string counted = std::to_string(count) + (count == 1 ? " screenshot" : " screenshots");
     if (count < minimum_.count)
-      Add(At(where, "Screenshots"), std::to_string(count) + " screenshots, fewer than " + minimum_.source);
+      Add(At(where, "Screenshots"), counted + ", fewer than " + minimum_.source);
     else if (count > maximum_.count)
-      Add(At(where, "Screenshots"), std::to_string(count) + " screenshots, more than " + maximum_.source);
+      Add(At(where, "Screenshots"), counted + ", more than " + maximum_.source);
 
     const std::string at = At(where, "ModPath");
     const SceneValue* path = record.Find("ModPath");
@@ -269,7 +270,10 @@ class Check {
     try {
       platform::PictureCache::Global().Load(file);
     } catch (const std::exception& error) {
-      return {std::string("does not decode: ") + error.what()};
+      // The decoder's message names the file again; its reason is what matters here.
+      std::string reason = error.what();
+      if (auto at = reason.rfind(": "); at != std::string::npos) reason.erase(0, at + 2);
+      return {"does not decode: " + reason};
     }
     return {};
   }
