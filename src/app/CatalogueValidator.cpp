@@ -302,6 +302,11 @@ class Check {
   // The keys of one table that have a text; none (with the problem added) when it is unusable.
   std::optional<std::set<std::string, std::less<>>> ReadTable(const fs::path& file) {
     SceneValue table;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+      Add(file.string(), "not a file");
+      return std::nullopt;
+    }
     try {
       table = platform::ParseSceneJson(ReadText(file, 64u << 20));
     } catch (const platform::SceneFormatError& error) {

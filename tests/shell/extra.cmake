@@ -8,5 +8,5 @@ add_test(NAME road.tour_of_the_bundled_catalogue
 # The catalogue check: every scene and prefab, and every record's texts, screenshots, mod
 # file and skin texture.
 add_test(NAME road.bundled_scenes_are_valid
-         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/../app/expect_exit.sh 0 "every scene and the catalogue under .* is valid"
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.sh 0 "every scene and the catalogue under .* is valid"
                  $<TARGET_FILE:modshelf> validate --assets ${CMAKE_SOURCE_DIR}/assets)
