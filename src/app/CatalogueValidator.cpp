@@ -302,8 +302,8 @@ class Check {
   // The keys of one table that have a text; none (with the problem added) when it is unusable.
   std::optional<std::set<std::string, std::less<>>> ReadTable(const fs::path& file) {
     SceneValue table;
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
+    std::error_code unusable;
+    if (!fs::is_regular_file(file, unusable)) {
       Add(file.string(), "not a file");
       return std::nullopt;
     }
