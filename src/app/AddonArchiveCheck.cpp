@@ -27,7 +27,8 @@ bool IsUuid(const std::string& text) {
 // Checks one manifest's members, adding a text per problem.
 class ManifestCheck {
  public:
-  ManifestCheck(std::string where, std::vector<std::string>& problems) : where_(std::move(where)), problems_(problems) {}
+  ManifestCheck(std::string where, std::vector<std::string>& problems)
+      : where_(std::move(where)), problems_(problems) {}
 
   void Run(const platform::SceneValue& manifest) {
     if (!manifest.IsObject()) return Add("", std::string("must be an object, found ") + manifest.KindName());
@@ -42,7 +43,8 @@ class ManifestCheck {
     }
     const platform::SceneValue* modules = Member(manifest, "modules");
     if (!modules) return;
-    if (!modules->IsArray() || modules->AsArray().empty()) return Add("modules", "must be a list of at least one module");
+    if (!modules->IsArray() || modules->AsArray().empty())
+      return Add("modules", "must be a list of at least one module");
     for (std::size_t i = 0; i < modules->AsArray().size(); ++i) {
       const platform::SceneValue& module = modules->AsArray()[i];
       const std::string at = "modules[" + std::to_string(i) + "]";
@@ -111,12 +113,14 @@ std::vector<std::string> AddonArchiveProblems(const std::filesystem::path& file,
       packs.insert("");
     } else {
       for (const auto& entry : entries)
-        if (auto slash = entry.name.find('/'); slash != std::string::npos) packs.insert(entry.name.substr(0, slash + 1));
+        if (auto slash = entry.name.find('/'); slash != std::string::npos)
+          packs.insert(entry.name.substr(0, slash + 1));
       if (packs.empty()) problems.push_back("holds no pack (an add-on holds one folder per pack)");
     }
     for (const std::string& pack : packs) {
       const std::string manifestName = pack + "manifest.json";
-      const std::string where = pack.empty() ? "manifest.json" : "pack " + Quoted(pack.substr(0, pack.size() - 1)) + ": manifest.json";
+      const std::string where =
+          pack.empty() ? "manifest.json" : "pack " + Quoted(pack.substr(0, pack.size() - 1)) + ": manifest.json";
       const long index = archive.Find(manifestName);
       if (index < 0) {
         problems.push_back(where + " is missing");

@@ -59,11 +59,14 @@ std::string ReadText(const fs::path& file, std::size_t maxBytes) {
 // `plainName`, be a bare file name.
 std::optional<std::string> ShapeProblem(const std::string& path, bool plainName) {
   if (path.find('\0') != std::string::npos) return "holds a NUL character";
-  if (path.starts_with('/') || path.starts_with('\\')) return "is absolute; it must be relative to the streaming assets";
-  std::stringstream parts(path);
+  if (path.starts_with('/') || path.starts_with('\\'))
+    return "is absolute; it must be relative to the streaming assets";
+  // A backslash separates folders on some systems the catalogue may be authored on.
+  std::string slashed = path;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  std::stringstream parts(slashed);
   for (std::string part; std::getline(parts, part, '/');)
-    if (part == ".." || part.find("\\..") != std::string::npos || part.starts_with("..\\"))
-      return "climbs out of the streaming assets";
+    if (part == "..") return "climbs out of the streaming assets";
   if (plainName && path.find_first_of("/\\") != std::string::npos)
     return "is not a plain file name (the install creates no folder)";
   return std::nullopt;
@@ -289,7 +292,8 @@ class Check {
     }
     if (FilesOf(folder, ".json").empty())
       return Add(folder.string(), "no string tables, yet the scenes name " + std::to_string(keys_.size()) + " keys");
-    if (!fs::exists(folder / "en.json")) Add((folder / "en.json").string(), "missing: English is the fallback language");
+    if (!fs::exists(folder / "en.json"))
+      Add((folder / "en.json").string(), "missing: English is the fallback language");
     for (const Use& use : keys_) {
       std::string missing;
       for (const auto& [language, keys] : tables)
@@ -336,8 +340,8 @@ class Check {
       const std::string leaf = use.value.substr(use.value.find_last_of('/') + 1);
       auto [found, added] = first.emplace(Lower(leaf), &use);
       if (!added)
-        Add(use.where, Quoted(use.value) + " is saved to the album \"" + std::string(SkinLoadWindow::kAlbum) + "\" as " +
-                           Quoted(leaf) + ", the same file as the skin at " + found->second->where);
+        Add(use.where, Quoted(use.value) + " is saved to the album \"" + std::string(SkinLoadWindow::kAlbum) +
+                           "\" as " + Quoted(leaf) + ", the same file as the skin at " + found->second->where);
     }
   }
 

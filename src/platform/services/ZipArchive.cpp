@@ -39,8 +39,8 @@ ZipArchive::ZipArchive(const std::filesystem::path& file, ZipLimits limits) : fi
       zip_stat_init(&stat);
       if (zip_stat_index(zip_, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
           !(stat.valid & ZIP_STAT_SIZE))
-        throw ZipError(file_ + ": entry " + std::to_string(i) + " of the directory cannot be read: " +
-                       zip_strerror(zip_));
+        throw ZipError(file_ + ": entry " + std::to_string(i) +
+                       " of the directory cannot be read: " + zip_strerror(zip_));
       ZipEntry entry{stat.name, stat.size, (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0};
       if (entry.size > limits.maxEntrySize)
         throw ZipError(file_ + ": the entry \"" + entry.name + "\" claims " + std::to_string(entry.size) +

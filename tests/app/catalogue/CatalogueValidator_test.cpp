@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -18,7 +18,8 @@ namespace {
 
 const char* const kAlpha = R"(Mods.scene.json: object "mod-alpha", component ModHolder, field "_modData.)";
 const char* const kBeta = R"(Mods.scene.json: object "mod-beta", component ModHolder, field "_modData.)";
-const char* const kSkinB = R"(MainSkins.scene.json: object "skin-b", component Skin, field "_skinData.SkinTexturePath": )";
+const char* const kSkinB =
+    R"(MainSkins.scene.json: object "skin-b", component Skin, field "_skinData.SkinTexturePath": )";
 const char* const kAlphaPath = R"("ModPath": "alpha.mcaddon")";
 
 }  // namespace
@@ -39,7 +40,10 @@ TEST_F(CatalogueTest, EachFaultGetsOneLineNamingTheFileAndTheRecord) {
     const char* problem;
   } cases[] = {
       {"a record's key missing in one language",
-       [](auto& t) { t.Replace("localization/translations/de.json", "  \"mod.alpha.page2\": \"Stelle sie aus Stöcken her.\",\n", ""); },
+       [](auto& t) {
+         t.Replace("localization/translations/de.json", "  \"mod.alpha.page2\": \"Stelle sie aus Stöcken her.\",\n",
+                   "");
+       },
        std::string(kAlpha) + "SecondDescription\"", "the key \"mod.alpha.page2\" has no text in de ("},
       {"a label's key missing in English",
        [](auto& t) { t.Replace("localization/translations/en.json", ",\n  \"ui.skins.title\": \"Skins\"", ""); },
@@ -51,8 +55,7 @@ TEST_F(CatalogueTest, EachFaultGetsOneLineNamingTheFileAndTheRecord) {
       {"a record without a name key",
        [](auto& t) { t.Replace("scenes/Mods.scene.json", R"("ModName": "mod.beta.name",)", ""); },
        std::string(kBeta) + "ModName\"", "no key of the string table \"translations\""},
-      {"a screenshot that does not decode",
-       [](auto& t) { t.Write("images/mods/shot4.png", "not a picture"); },
+      {"a screenshot that does not decode", [](auto& t) { t.Write("images/mods/shot4.png", "not a picture"); },
        R"(Mods.scene.json: instance "mod-beta")", "Screenshots[3]"},
       {"too few screenshots",
        [](auto& t) {
@@ -61,7 +64,10 @@ TEST_F(CatalogueTest, EachFaultGetsOneLineNamingTheFileAndTheRecord) {
        },
        std::string(kAlpha) + "Screenshots\"", "1 screenshot, fewer than the 2 slots of the screenshots window in "},
       {"too many screenshots",
-       [](auto& t) { t.Replace("scenes/Mods.scene.json", R"("images/mods/shot4.png"])", R"("images/mods/shot4.png", "images/mods/shot5.png"])"); },
+       [](auto& t) {
+         t.Replace("scenes/Mods.scene.json", R"("images/mods/shot4.png"])",
+                   R"("images/mods/shot4.png", "images/mods/shot5.png"])");
+       },
        std::string(kBeta) + "Screenshots\"", "5 screenshots, more than the 4 slots of the game-launch window in "},
       {"an archive that is no zip",
        [](auto& t) { t.Write("streaming/alpha.mcaddon", t.Read("streaming/alpha.mcaddon").substr(0, 200)); },
@@ -74,7 +80,8 @@ TEST_F(CatalogueTest, EachFaultGetsOneLineNamingTheFileAndTheRecord) {
        },
        std::string(kAlpha) + "ModPath\"", "the entry \"Alpha_BP/manifest.json\" is damaged"},
       {"a manifest missing a field", [](auto& t) { t.Fault("no-uuid.mcaddon", "streaming/alpha.mcaddon"); },
-       std::string(kAlpha) + "ModPath\"", "alpha.mcaddon: pack \"Alpha_RP\": manifest.json: \"header.uuid\" is missing"},
+       std::string(kAlpha) + "ModPath\"",
+       "alpha.mcaddon: pack \"Alpha_RP\": manifest.json: \"header.uuid\" is missing"},
       {"a manifest without modules", [](auto& t) { t.Fault("no-modules.mcaddon", "streaming/alpha.mcaddon"); },
        std::string(kAlpha) + "ModPath\"", "pack \"Alpha_BP\": manifest.json: \"modules\" is missing"},
       {"a manifest that is not JSON", [](auto& t) { t.Fault("not-json.mcaddon", "streaming/alpha.mcaddon"); },
@@ -86,7 +93,8 @@ TEST_F(CatalogueTest, EachFaultGetsOneLineNamingTheFileAndTheRecord) {
          t.Write("streaming/mods/alpha.mcaddon", t.Read("streaming/alpha.mcaddon"));
          t.Replace("scenes/Mods.scene.json", kAlphaPath, R"("ModPath": "mods/alpha.mcaddon")");
        },
-       std::string(kAlpha) + "ModPath\"", "\"mods/alpha.mcaddon\" is not a plain file name (the install creates no folder)"},
+       std::string(kAlpha) + "ModPath\"",
+       "\"mods/alpha.mcaddon\" is not a plain file name (the install creates no folder)"},
       {"a ModPath that climbs out",
        [](auto& t) { t.Replace("scenes/Mods.scene.json", kAlphaPath, R"("ModPath": "../streaming/alpha.mcaddon")"); },
        std::string(kAlpha) + "ModPath\"", "\"../streaming/alpha.mcaddon\" climbs out of the streaming assets"},
@@ -124,8 +132,7 @@ TEST_F(CatalogueTest, EachFaultGetsOneLineNamingTheFileAndTheRecord) {
          t.Write("streaming/more/A.png", t.Read("streaming/skins/a.png"));
          t.Replace("scenes/MainSkins.scene.json", R"("skins/b.png")", R"("more/A.png")");
        },
-       kSkinB,
-       "\"more/A.png\" is saved to the album \"Skins Minecraft\" as \"A.png\", the same file as the skin at "},
+       kSkinB, "\"more/A.png\" is saved to the album \"Skins Minecraft\" as \"A.png\", the same file as the skin at "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
