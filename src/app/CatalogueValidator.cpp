@@ -178,6 +178,8 @@ class Check {
           const std::string where = parsed.file.string() + ": object " + Quoted(object.id) + ", component " +
                                     component.type->name + ", field " + Quoted(field.field->name);
           const SceneValue& value = *field.value;
+          // A prefab may leave its record empty for its instances to fill in.
+          if (parsed.prefab && value.IsObject() && value.AsObject().empty()) continue;
           if (field.field->name == "_modData" && value.IsObject()) {
             CheckMod(where, value);
           } else if (field.field->name == "_skinData" && value.IsObject()) {
@@ -294,12 +296,22 @@ class Check {
       return Add(folder.string(), "no string tables, yet the scenes name " + std::to_string(keys_.size()) + " keys");
     if (!fs::exists(folder / "en.json"))
       Add((folder / "en.json").string(), "missing: English is the fallback language");
+    // A key is reported once, at its first use: a prefab's label repeats in every instance.
+    std::map<std::string, std::pair<const Use*, std::size_t>> uses;
+    std::vector<std::string> order;
     for (const Use& use : keys_) {
+      auto [found, added] = uses.try_emplace(use.value, &use, 0);
+      if (added) order.push_back(use.value);
+      ++found->second.second;
+    }
+    for (const std::string& key : order) {
       std::string missing;
       for (const auto& [language, keys] : tables)
-        if (!keys.contains(use.value)) missing += (missing.empty() ? "" : ", ") + language;
-      if (!missing.empty())
-        Add(use.where, "the key " + Quoted(use.value) + " has no text in " + missing + " (" + folder.string() + ")");
+        if (!keys.contains(key)) missing += (missing.empty() ? "" : ", ") + language;
+      if (missing.empty()) continue;
+      const auto [first, count] = uses[key];
+      Add(first->where, "the key " + Quoted(key) + " has no text in " + missing + " (" + folder.string() + ")" +
+                            (count > 1 ? "; " + std::to_string(count - 1) + " more uses" : ""));
     }
   }
 

@@ -49,6 +49,13 @@ TEST_F(CatalogueTest, EachFaultGetsOneLineNamingTheFileAndTheRecord) {
        [](auto& t) { t.Replace("localization/translations/en.json", ",\n  \"ui.skins.title\": \"Skins\"", ""); },
        R"(MainSkins.scene.json: object "title", component LocalizationText, field "_key")",
        "the key \"ui.skins.title\" has no text in en ("},
+      {"a prefab label's key missing in one language",
+       [](auto& t) {
+         t.Replace("localization/translations/de.json", "  \"ui.skin.downloaded\": \"In deiner Galerie gespeichert\",\n",
+                   "");
+       },
+       R"(SkinEntry.prefab.json: object "downloaded", component LocalizationText, field "_key")",
+       "the key \"ui.skin.downloaded\" has no text in de ("},
       {"a key whose text is empty",
        [](auto& t) { t.Replace("localization/translations/de.json", "Beta bemalt die Welt.", ""); },
        std::string(kBeta) + "FirstDescription\"", "\"mod.beta.page1\" has no text in de"},
