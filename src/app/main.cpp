@@ -1,5 +1,5 @@
 // modshelf: the catalogue app. `modshelf [options]` runs it, `modshelf validate` checks
-// its scene files.
+// its scenes and catalogue.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -8,6 +8,7 @@
 
 #include "BuildSettings.h"
 #include "app/App.h"
+#include "app/CatalogueValidator.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"modshelf: a catalogue of mods and skins", "modshelf"};
@@ -45,12 +46,12 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshots", screenshots, "where relative screenshot files of the script go");
 
   std::string validateAssets = "assets";
-  CLI::App* validate = cli.add_subcommand("validate", "check every scene and prefab file and print each problem");
+  CLI::App* validate = cli.add_subcommand("validate", "check every scene, prefab and catalogue record and print each problem");
   validate->add_option("--assets", validateAssets, "the assets folder")->check(CLI::ExistingDirectory);
 
   CLI11_PARSE(cli, argc, argv);
 
-  if (*validate) return RunValidate(validateAssets, std::cout, std::cerr);
+  if (*validate) return RunCatalogueValidate(validateAssets, std::cout, std::cerr);
 
   options.assets = assets;
   if (!data.empty()) options.data = data;
