@@ -4,9 +4,8 @@ set(ROAD_ASSETS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/assets)
 set(ROAD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/scripts)
 set(ROAD_OUT ${CMAKE_BINARY_DIR}/road)
 set(EXPECT_EXIT sh ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.sh)
-# A command that starts a program through sh, env or xvfb-run gets no emulator from CMake:
-# in a cross build it is put in front of the program here (empty in a native build).
-set(MODSHELF_APP ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:modshelf>)
+# The executable through the wrapper that carries a cross build's emulator (tests/CMakeLists.txt).
+set(MODSHELF_APP ${MODSHELF_RUN})
 # The app on the widgets assets, with data, pictures and screenshots of its own per test
 # (tests may run in parallel).
 function(road_run out name)

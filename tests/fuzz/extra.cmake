@@ -16,7 +16,7 @@ set(HOSTILE_ASSETS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/assets)
 set(HOSTILE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/scripts/widgets.script)
 set(HOSTILE_EXIT sh ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.sh)
 function(hostile_run out name)
-  set(${out} $<TARGET_FILE:modshelf> --assets ${HOSTILE_ASSETS} --data ${HOSTILE_OUT}/${name}/data
+  set(${out} ${MODSHELF_RUN} --assets ${HOSTILE_ASSETS} --data ${HOSTILE_OUT}/${name}/data
       --pictures ${HOSTILE_OUT}/${name}/pictures --headless PARENT_SCOPE)
 endfunction()
 hostile_run(RUN_ads_dev_zero ads_dev_zero)
@@ -38,5 +38,5 @@ add_test(NAME hostile.ads_deep_nesting
                  ${RUN_ads_deep_nesting} --ads ${CMAKE_SOURCE_DIR}/fuzz/corpus/network_settings/deep-nesting.json
                  --script ${HOSTILE_SCRIPT})
 add_test(NAME hostile.stale_temporaries_removed_at_start
-         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/stale_temporaries.sh $<TARGET_FILE:modshelf> ${HOSTILE_ASSETS}
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/stale_temporaries.sh ${MODSHELF_RUN} ${HOSTILE_ASSETS}
                  ${HOSTILE_SCRIPT} ${HOSTILE_OUT}/stale_temporaries)
