@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-test sanitize clean bench catalogue test-armhf
+.PHONY: run test deps build build-test sanitize clean bench catalogue test-armhf fuzz
 
 deps:
 	@bash tools/install-deps.sh
@@ -50,6 +50,22 @@ test-armhf: build-test
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Each libFuzzer harness for FUZZ_SECONDS on its corpus (fuzz/corpus/<name>, read only);
+# new inputs go to build/fuzz/corpus/<name>, crashes to build/fuzz/findings/<name>.
+FUZZ_SECONDS ?= 60
+FUZZ_HARNESSES = network_settings string_table script scene
+fuzz: deps
+	@bash tools/install-deps.sh tools/packages-fuzz.txt
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@for h in $(FUZZ_HARNESSES); do \
+	  mkdir -p build/fuzz/corpus/$$h build/fuzz/findings/$$h; \
+	  echo "fuzz: $$h for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/findings/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h \
+	    || { echo "fuzz: $$h found a crash; see build/fuzz/findings/$$h"; exit 1; }; \
+	done
 
 clean:
 	rm -rf build

@@ -1,7 +1,10 @@
 #include "app/App.h"
 
+#include <charconv>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/AdScriptCommands.h"
 #include "app/BackScriptCommand.h"
@@ -17,12 +20,40 @@
 #include "platform/services/AppPaths.h"
 #include "ui/BackKey.h"
 #include "ui/ColorScheme.h"
+#include "platform/services/File.h"
+#include "platform/services/Gallery.h"
+#include "skins/SkinLoadWindow.h"
 
 void AddAppScriptCommands(ScriptDriver& driver) {
   // Commands of other parts, one line each: AddXxxScriptCommands(driver);
   AddAdScriptCommands(driver);
   AddBackScriptCommand(driver);
   AddUiScriptCommands(driver);
+}
+
+WindowSize ParseWindowSize(std::string_view text) {
+  auto fail = [text](const std::string& why) {
+    return std::invalid_argument("window size \"" + std::string(text) + "\" " + why);
+  };
+  const auto cross = text.find('x');
+  if (cross == std::string_view::npos) throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
+  auto side = [&](std::string_view digits) {
+    int value = 0;
+    const char* end = digits.data() + digits.size();
+    // from_chars alone would take a minus sign; the sides are plain digits.
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9')
+      throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
+    const auto [stop, problem] = std::from_chars(digits.data(), end, value);
+    if (stop != end) throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
+    if (problem != std::errc() || value < WindowSize::kMinSide || value > WindowSize::kMaxSide)
+      throw fail("is out of range: each side must be " + std::to_string(WindowSize::kMinSide) + " to " +
+                 std::to_string(WindowSize::kMaxSide) + " pixels");
+    return value;
+  };
+  WindowSize size;
+  size.width = side(text.substr(0, cross));
+  size.height = side(text.substr(cross + 1));
+  return size;
 }
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
@@ -44,6 +75,9 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     return 1;
   }
   platform::log::OpenFile(platform::AppPaths::PersistentDataPath() / "modshelf.log");
+  // A run killed during an atomic write leaves its temporary; nothing else would remove it.
+  platform::File::RemoveStaleTemporaries(platform::AppPaths::PersistentDataPath(), true);
+  platform::Gallery::RemoveStaleTemporaries(SkinLoadWindow::kAlbum);
   RegisterComponents();
 
   // A theme asked for must exist; an assets folder without the default one runs uncoloured.
@@ -79,6 +113,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
 
   platform::DisplayOptions displayOptions;
   displayOptions.headless = headless;
+  displayOptions.width = options.windowSize.width;
+  displayOptions.height = options.windowSize.height;
   std::unique_ptr<platform::Display> display;
   try {
     display = std::make_unique<platform::Display>(engine, displayOptions);

@@ -6,6 +6,19 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
+
+// The window's size in pixels; headless, the size of the frames and screenshots drawn.
+struct WindowSize {
+  static constexpr int kMinSide = 64;
+  static constexpr int kMaxSide = 8192;
+  int width = 1280;
+  int height = 720;
+};
+
+// Reads "WIDTHxHEIGHT" (e.g. "1920x1080"), each side a whole number from kMinSide to
+// kMaxSide. Throws std::invalid_argument with a message that quotes the text otherwise.
+WindowSize ParseWindowSize(std::string_view text);
 
 struct AppOptions {
   std::filesystem::path assets = "assets";
@@ -19,6 +32,7 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   std::string opener;
   bool headless = false;
+  WindowSize windowSize;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshots;
 };

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/ScriptLog.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -266,14 +267,14 @@ bool ScriptDriver::Tokenize(const std::string& line, Args& words, std::string& p
 }
 
 bool ScriptDriver::Load(const std::filesystem::path& file, std::ostream& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors << file.string() << ": the script cannot be read\n";
+  std::string text;
+  try {
+    text = platform::ReadBoundedFile(file, platform::kMaxTextFileBytes);
+  } catch (const platform::BoundedInputError& error) {
+    errors << "the script " << error.what() << "\n";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), file.string(), errors);
+  return LoadText(text, file.string(), errors);
 }
 
 bool ScriptDriver::LoadText(const std::string& text, const std::string& name, std::ostream& errors) {
@@ -348,8 +349,8 @@ void ScriptDriver::AddBuiltInCommands() {
   AddCommand("wait", {"wait SECONDS",
                       [](const Args& args) -> std::string {
                         double seconds = 0;
-                        if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0)
-                          return "needs one number of seconds, 0 or more";
+                        if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0 || seconds > 86400)
+                          return "needs one number of seconds from 0 to 86400";
                         return "";
                       },
                       [](ScriptContext& context, const Args& args) -> std::string {
@@ -360,7 +361,8 @@ void ScriptDriver::AddBuiltInCommands() {
   AddCommand("frames", {"frames N",
                         [](const Args& args) -> std::string {
                           long count = 0;
-                          if (args.size() != 1 || !ParseCount(args[0], count)) return "needs one whole number, 0 or more";
+                          if (args.size() != 1 || !ParseCount(args[0], count) || count > 10'000'000)
+                            return "needs one whole number from 0 to 10000000";
                           return "";
                         },
                         [](ScriptContext& context, const Args& args) -> std::string {

@@ -1,12 +1,14 @@
 // modshelf: the catalogue app. `modshelf [options]` runs it, `modshelf validate` checks
-// its scene files.
+// its scenes and catalogue.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "BuildSettings.h"
 #include "app/App.h"
+#include "app/CatalogueValidator.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"modshelf: a catalogue of mods and skins", "modshelf"};
@@ -28,16 +30,28 @@ int main(int argc, char** argv) {
                                 ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295u}));
   cli.add_option("--opener", options.opener, "the program that opens files and URLs (default xdg-open)");
   cli.add_flag("--headless", options.headless, "draw off screen, without a window");
+  std::string windowSize;
+  cli.add_option("--window-size", windowSize, "the window's size in pixels, WIDTHxHEIGHT (default 1280x720; headless too)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            try {
+              ParseWindowSize(text);
+              return std::string();
+            } catch (const std::invalid_argument& error) {
+              return std::string(error.what());
+            }
+          },
+          "WIDTHxHEIGHT"));
   cli.add_option("--script", script, "run this test script, then exit with its result")->check(CLI::ExistingFile);
   cli.add_option("--screenshots", screenshots, "where relative screenshot files of the script go");
 
   std::string validateAssets = "assets";
-  CLI::App* validate = cli.add_subcommand("validate", "check every scene and prefab file and print each problem");
+  CLI::App* validate = cli.add_subcommand("validate", "check every scene, prefab and catalogue record and print each problem");
   validate->add_option("--assets", validateAssets, "the assets folder")->check(CLI::ExistingDirectory);
 
   CLI11_PARSE(cli, argc, argv);
 
-  if (*validate) return RunValidate(validateAssets, std::cout, std::cerr);
+  if (*validate) return RunCatalogueValidate(validateAssets, std::cout, std::cerr);
 
   options.assets = assets;
   if (!data.empty()) options.data = data;
@@ -45,6 +59,7 @@ int main(int argc, char** argv) {
   if (!ads.empty()) options.ads = ads;
   if (*seedOption) options.seed = seed;
   if (*themeOption) options.theme = theme;
+  if (!windowSize.empty()) options.windowSize = ParseWindowSize(windowSize);
   if (!script.empty()) options.script = script;
   if (!screenshots.empty()) options.screenshots = screenshots;
   return RunApp(options, std::cout, std::cerr);

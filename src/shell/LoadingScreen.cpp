@@ -1,14 +1,35 @@
 #include "shell/LoadingScreen.h"
 
 #include <chrono>
+#include <exception>
 #include <functional>
+#include <string>
 
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/services/Localization.h"
 
 namespace Loading {
+namespace {
+
+constexpr const char* kFailedKey = "ui.loading.failed";
+constexpr const char* kFailedText = "The catalogue could not be loaded.";
+
+// The message must show even when the string table itself is what is broken.
+std::string FailureText() {
+  try {
+    std::string text = platform::Localization::GetLocalizedString("translations", kFailedKey);
+    if (text != platform::Localization::MissingMarker("translations", kFailedKey)) return text;
+  } catch (const std::exception& error) {
+    platform::log::Warning(std::string("The loading screen's failure text is unavailable: ") + error.what());
+  }
+  return kFailedText;
+}
+
+}  // namespace
 
 using namespace std::chrono_literals;
 
@@ -31,10 +52,25 @@ platform::Task<> LoadingScreen::LoadAll(LoadingQueue loadingOperations) {
     ResetFill();
     _loadingInfo->SetText(operation->Description());
     std::function<void(float)> onProgress = [this](float progress) { OnProgress(progress); };
-    co_await operation->Load(std::move(onProgress));
+    std::exception_ptr failure;
+    try {
+      co_await operation->Load(std::move(onProgress));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      ShowFailure(operation->Description(), failure);
+      co_return;
+    }
     co_await WaitForBarFill();
   }
   _canvas->SetEnabled(false);
+}
+
+void LoadingScreen::ShowFailure(const std::string& description, std::exception_ptr failure) {
+  platform::log::Error("The loading step \"" + description + "\" failed: " + platform::log::Describe(failure));
+  _progressFill->GetObject().SetActive(false);
+  _loadingInfo->SetText(FailureText());
 }
 
 void LoadingScreen::OnProgress(float progress) { _targetProgress = progress; }

@@ -2,7 +2,9 @@
 // LoadingScreen: the persistent start-up screen. It runs a queue of loading operations one
 // after another while its bar glides at a fixed speed towards the last progress reported.
 #include <deque>
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
@@ -24,7 +26,8 @@ class LoadingScreen : public platform::Component {
 
   // Shows the screen, runs each operation in queue order, then hides the screen. Runs on
   // by itself; an operation's error ends the sequence and reaches the log, leaving the
-  // screen shown.
+  // screen shown with the bar hidden and the short message `ui.loading.failed` of the
+  // string table "translations" in place of the description.
   void Load(LoadingQueue loadingOperations);
 
   static void DescribeFields(platform::FieldList<LoadingScreen>& fields);
@@ -35,6 +38,7 @@ class LoadingScreen : public platform::Component {
 
  private:
   platform::Task<> LoadAll(LoadingQueue loadingOperations);
+  void ShowFailure(const std::string& description, std::exception_ptr failure);
   void OnProgress(float progress);
   void ResetFill();
   platform::Task<> UpdateProgressBar();

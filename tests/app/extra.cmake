@@ -4,9 +4,8 @@ set(ROAD_ASSETS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/assets)
 set(ROAD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/scripts)
 set(ROAD_OUT ${CMAKE_BINARY_DIR}/road)
 set(EXPECT_EXIT sh ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.sh)
-# A command that starts a program through sh, env or xvfb-run gets no emulator from CMake:
-# in a cross build it is put in front of the program here (empty in a native build).
-set(MODSHELF_APP ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:modshelf>)
+# The executable through the wrapper that carries a cross build's emulator (tests/CMakeLists.txt).
+set(MODSHELF_APP ${MODSHELF_RUN})
 # The app on the widgets assets, with data, pictures and screenshots of its own per test
 # (tests may run in parallel).
 function(road_run out name)
@@ -75,3 +74,18 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   set_property(TEST render.window_under_xvfb road.window_script_under_xvfb APPEND PROPERTY ENVIRONMENT
                "GALLIUM_DRIVER=softpipe")
 endif()
+
+# --window-size: the headless frame, and so every screenshot, takes the size asked for (the
+# PNG header's width and height, 1024 = 0x400 and 768 = 0x300); a size that is no size
+# stops before anything runs, naming what was given.
+road_run(RUN_window_size_sets_the_screenshot_size window_size_sets_the_screenshot_size)
+add_test(NAME road.window_size_sets_the_screenshot_size
+         COMMAND sh -c "shot=\"$1/widgets.png\"; shift; rm -f \"$shot\" && \"$@\" && test \"$(od -An -tx1 -j16 -N8 \"$shot\" | tr -d ' \\n')\" = 0000040000000300"
+                 window_size ${ROAD_OUT}/window_size_sets_the_screenshot_size/shots
+                 ${RUN_window_size_sets_the_screenshot_size} --headless --window-size 1024x768
+                 --script ${ROAD_SCRIPTS}/widgets.script)
+add_test(NAME road.window_size_refuses_a_bad_size
+         COMMAND ${EXPECT_EXIT} 105 "window size \"1024by768\" is not WIDTHxHEIGHT"
+                 ${MODSHELF_APP} --headless --window-size 1024by768)
+set_tests_properties(road.window_size_sets_the_screenshot_size road.window_size_refuses_a_bad_size
+                     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

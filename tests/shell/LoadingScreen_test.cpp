@@ -12,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"
@@ -114,12 +116,39 @@ TEST_F(LoadingScreenTest, BarMayPassItsTargetByOneFramesStepButNotMore) {
   EXPECT_FALSE(canvas_->Enabled());
 }
 
-TEST_F(LoadingScreenTest, FailingOperationLeavesTheScreenShowingAndLogsTheError) {
-  Loading::LoadingQueue queue{std::make_shared<ScriptedOperation>("Doomed", std::vector<float>{0.2f}, true),
-                              std::make_shared<ScriptedOperation>("Never", std::vector<float>{1.0f})};
-  screen_->Load(queue);
-  Engine().RunFor(1.0);
-  EXPECT_TRUE(canvas_->Enabled());
-  EXPECT_EQ(label_->GetText(), "Doomed");
-  EXPECT_TRUE(platform::log::Contains("operation broke"));
+// A failed step must not leave a bar that never ends: the screen stays, the bar goes and a
+// short message from the string table replaces the description (English when the table
+// lacks the key or is itself broken); the details go to the log.
+TEST_F(LoadingScreenTest, FailingOperationShowsTheFailureMessageAndLogsTheError) {
+  struct Case {
+    const char* table;  // null: no table file
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, "The catalogue could not be loaded."},
+      {R"({"ui.loading.failed": "Der Katalog konnte nicht geladen werden."})", "Der Katalog konnte nicht geladen werden."},
+      {"{not json", "The catalogue could not be loaded."},
+  };
+  platform::AppSettings settings;
+  settings.assets = Assets().Path();
+  settings.data = Assets().Path() / "data";
+  settings.language = "en";
+  platform::AppPaths::Configure(settings);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table ? c.table : "no table");
+    platform::Localization::ClearCache();
+    platform::log::ClearCaptured();
+    if (c.table) Assets().Write("localization/translations/en.json", c.table);
+    bar_->GetObject().SetActive(true);
+    Loading::LoadingQueue queue{std::make_shared<ScriptedOperation>("Doomed", std::vector<float>{0.2f}, true),
+                                std::make_shared<ScriptedOperation>("Never", std::vector<float>{1.0f})};
+    screen_->Load(queue);
+    Engine().RunFor(1.0);
+    EXPECT_TRUE(canvas_->Enabled());
+    EXPECT_FALSE(bar_->GetObject().ActiveSelf());
+    EXPECT_EQ(label_->GetText(), c.expected);
+    EXPECT_TRUE(platform::log::Contains("The loading step \"Doomed\" failed: std::runtime_error: operation broke"));
+  }
+  platform::Localization::ClearCache();
+  platform::AppPaths::Reset();
 }

@@ -1,5 +1,5 @@
 # Road tests of the bundled catalogue: the guided tour (start-up, the banner, two scene
-# switches, the second with an interstitial) through the real executable, and the scene check.
+# switches, the second with an interstitial) through the real executable, and the catalogue check.
 set(TOUR_OUT ${CMAKE_BINARY_DIR}/road/tour)
 # Named directly, CMake puts a cross build's emulator in front of the program itself.
 add_test(NAME road.tour_of_the_bundled_catalogue
@@ -10,7 +10,11 @@ add_test(NAME road.tour_of_the_bundled_catalogue
 add_test(NAME road.tour_starts_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${TOUR_OUT})
 set_tests_properties(road.tour_starts_clean PROPERTIES FIXTURES_SETUP tour_clean)
 set_tests_properties(road.tour_of_the_bundled_catalogue PROPERTIES FIXTURES_REQUIRED tour_clean)
-add_test(NAME road.bundled_scenes_are_valid COMMAND modshelf validate --assets ${CMAKE_SOURCE_DIR}/assets)
+# The catalogue check: every scene and prefab, and every record's texts, screenshots, mod
+# file and skin texture.
+add_test(NAME road.bundled_scenes_are_valid
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/app/expect_exit.sh 0 "every scene and the catalogue under .* is valid"
+                 ${MODSHELF_RUN} validate --assets ${CMAKE_SOURCE_DIR}/assets)
 
 # In a cross build the tour runs under emulation, and its screenshots must match those of
 # the native debug build's tour (`make test-armhf` runs that first).

@@ -95,7 +95,8 @@ void MediationSdk::ValidateIntegration() {
 
 void MediationSdk::LoadBanner(AdSize size, AdPosition position) {
   Record("LoadBanner(" + std::string(ToText(size)) + ", " + std::string(ToText(position)) + ")");
-  bannerLoad_ = BannerLoad{size, position, Now() + settings_.loadLatencySeconds, IsWaitingForInit(), ++nextLoadOrder_};
+  bannerLoad_ = BannerLoad{size, position, Now() + settings_.loadLatencySeconds + FailedLoadDelay(AdUnit::Banner),
+                           IsWaitingForInit(), ++nextLoadOrder_};
 }
 
 void MediationSdk::DisplayBanner() {
@@ -161,6 +162,7 @@ void MediationSdk::SetSeed(std::uint32_t seed) {
 
 void MediationSdk::ForceFill(AdUnit unit, bool fill) {
   forcedFill_[IndexOf(unit)] = fill;
+  if (fill) failedLoads_[IndexOf(unit)] = 0;
   if (unit == AdUnit::Banner) {
     if (fill && bannerLoad_) {
       bannerLoad_->held = false;
@@ -269,6 +271,21 @@ std::optional<AdError> MediationSdk::LoadError(AdUnit unit) {
   return std::nullopt;
 }
 
+double MediationSdk::FailedLoadDelay(AdUnit unit) const {
+  const int failures = failedLoads_[IndexOf(unit)];
+  if (failures == 0) return 0;
+  const double delay = settings_.failedLoadDelaySeconds * std::ldexp(1.0, failures - 1);
+  return std::min(delay, settings_.failedLoadDelayCapSeconds);
+}
+
+void MediationSdk::CountLoad(AdUnit unit, const std::optional<AdError>& error) {
+  int& failures = failedLoads_[IndexOf(unit)];
+  // Only the network's "no fill" paces: a client error is not the network's to slow down.
+  // Past 2^60 the doubling only ever meets the cap; the count stops there.
+  if (!error) failures = 0;
+  else if (error->code == AdError::kNoFill) failures = std::min(failures + 1, 60);
+}
+
 void MediationSdk::ReleaseHeldLoads() {
   const double due = Now() + settings_.loadLatencySeconds;
   for (FullScreenSlot* slot : {&interstitial_, &rewarded_})
@@ -285,7 +302,7 @@ void MediationSdk::ReleaseHeldLoads() {
 void MediationSdk::StartLoad(FullScreenSlot& slot) {
   if (slot.state != FullScreenSlot::State::Empty) return;
   slot.state = FullScreenSlot::State::Loading;
-  slot.due = Now() + settings_.loadLatencySeconds;
+  slot.due = Now() + settings_.loadLatencySeconds + FailedLoadDelay(slot.unit);
   slot.held = IsWaitingForInit();
   slot.order = ++nextLoadOrder_;
 }
@@ -311,11 +328,12 @@ void MediationSdk::FinishDueLoads(double now) {
 
 void MediationSdk::FinishLoad(FullScreenSlot& slot, double now) {
   auto error = LoadError(slot.unit);
+  CountLoad(slot.unit, error);
   if (!error) {
     slot.state = FullScreenSlot::State::Ready;
     QueueReady(slot);
   } else if (slot.unit == AdUnit::RewardedVideo) {
-    slot.due = now + settings_.loadLatencySeconds;
+    slot.due = now + settings_.loadLatencySeconds + FailedLoadDelay(slot.unit);
     slot.order = ++nextLoadOrder_;
   } else {
     slot.state = FullScreenSlot::State::Empty;
@@ -326,7 +344,9 @@ void MediationSdk::FinishLoad(FullScreenSlot& slot, double now) {
 void MediationSdk::FinishBannerLoad() {
   BannerLoad load = *bannerLoad_;
   bannerLoad_.reset();
-  if (auto error = LoadError(AdUnit::Banner)) {
+  auto error = LoadError(AdUnit::Banner);
+  CountLoad(AdUnit::Banner, error);
+  if (error) {
     Queue(bannerLoadFailed_, *error);
     return;
   }

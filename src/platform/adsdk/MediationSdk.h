@@ -20,7 +20,10 @@
 // and a close before that closes it without the reward. Every show ends with either the
 // closed or the show-failed notification. A failed rewarded load is retried after the load
 // latency without a notification, as automatic rewarded loading does, so a rewarded video
-// once asked for stays on order until it fills.
+// once asked for stays on order until it fills. After a failed load of a format, its next
+// load is answered later (after no fill) by the settings' failed-load delay, doubling with each failure up
+// to its cap and reset by a fill (a forced fill included), so a client that asks again at
+// once is paced as a real network paces it.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -199,6 +202,8 @@ class MediationSdk {
   std::optional<AdError> LoadError(AdUnit unit);
   void ReleaseHeldLoads();
   void StartLoad(FullScreenSlot& slot);
+  double FailedLoadDelay(AdUnit unit) const;
+  void CountLoad(AdUnit unit, const std::optional<AdError>& error);
   void FinishDueLoads(double now);
   void FinishLoad(FullScreenSlot& slot, double now);
   void FinishBannerLoad();
@@ -217,6 +222,7 @@ class MediationSdk {
   bool autoClose_ = false;
   std::array<std::optional<bool>, 3> forcedFill_;
   std::array<bool, 3> forcedShowFailure_{};
+  std::array<int, 3> failedLoads_{};  // failed loads in a row, per format
 
   InitState initState_ = InitState::NotStarted;
   double initDue_ = 0;

@@ -1,10 +1,11 @@
 #include "platform/adsdk/NetworkSettings.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/core/BoundedJson.h"
 
 namespace platform::adsdk {
 namespace {
@@ -39,7 +40,7 @@ class Reader {
   }
   double Probability(const std::string& key, const json& value) const { return Number(key, value, 0, 1); }
   double Seconds(const std::string& key, const json& value) const {
-    return Number(key, value, 0, std::numeric_limits<double>::infinity());
+    return Number(key, value, 0, NetworkSettings::kMaxSeconds);
   }
   std::uint32_t Seed(const std::string& key, const json& value) const {
     // The parser keeps whole numbers of 0 and more as unsigned.
@@ -64,21 +65,22 @@ double NetworkSettings::FillOf(AdUnit unit) const {
 }
 
 NetworkSettings NetworkSettings::FromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SettingsError(file.string() + ": the ads settings file cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw SettingsError(file.string() + ": the ads settings file cannot be read");
-  return FromText(text.str(), file.string());
+  std::string text;
+  try {
+    text = ReadBoundedFile(file, kMaxFileBytes);
+  } catch (const BoundedInputError& error) {
+    throw SettingsError(error.Source() + ": the ads settings file " + error.Problem());
+  }
+  return FromText(text, file.string());
 }
 
 NetworkSettings NetworkSettings::FromText(const std::string& text, const std::string& source) {
   Reader reader(source);
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& error) {
-    throw SettingsError(source + ": not valid JSON (" + error.what() + ")");
+    root = ParseBoundedJson(text, source);
+  } catch (const BoundedInputError& error) {
+    throw SettingsError(error.what());
   }
   if (!root.is_object()) throw SettingsError(source + ": expected a JSON object of settings, found " + Reader::Found(root));
 
@@ -94,6 +96,10 @@ NetworkSettings NetworkSettings::FromText(const std::string& text, const std::st
       settings.interstitialSeconds = reader.Seconds(key, value);
     } else if (key == "rewardedSeconds") {
       settings.rewardedSeconds = reader.Seconds(key, value);
+    } else if (key == "failedLoadDelaySeconds") {
+      settings.failedLoadDelaySeconds = reader.Seconds(key, value);
+    } else if (key == "failedLoadDelayCapSeconds") {
+      settings.failedLoadDelayCapSeconds = reader.Seconds(key, value);
     } else if (key == "seed") {
       settings.seed = reader.Seed(key, value);
     } else if (key == "fill") {
@@ -111,7 +117,7 @@ NetworkSettings NetworkSettings::FromText(const std::string& text, const std::st
       }
     } else {
       reader.Fail(key, "unknown setting (known: initDelaySeconds, loadLatencySeconds, fill, showFailure, "
-                       "interstitialSeconds, rewardedSeconds, seed)");
+                       "interstitialSeconds, rewardedSeconds, failedLoadDelaySeconds, failedLoadDelayCapSeconds, seed)");
     }
   }
   return settings;

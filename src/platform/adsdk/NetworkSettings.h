@@ -3,8 +3,12 @@
 // optional, unknown keys refused):
 //   {"initDelaySeconds": 1, "loadLatencySeconds": 0.5,
 //    "fill": {"interstitial": 1, "rewardedVideo": 1, "banner": 1},
-//    "showFailure": 0, "interstitialSeconds": 5, "rewardedSeconds": 15, "seed": 1}
-// Fill and show failure are probabilities from 0 to 1; times are seconds, 0 or more.
+//    "showFailure": 0, "interstitialSeconds": 5, "rewardedSeconds": 15,
+//    "failedLoadDelaySeconds": 1, "failedLoadDelayCapSeconds": 240, "seed": 1}
+// Fill and show failure are probabilities from 0 to 1; times are seconds from 0 to 86400
+// (a day: an advert's countdown beyond that is a mistake, not a setting). The file is a
+// regular file of at most 1 MB.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -31,7 +35,15 @@ struct NetworkSettings {
   // video, before it reports the reward).
   double interstitialSeconds = 5.0;
   double rewardedSeconds = 15.0;
+  // After a failed load of a format the next load of it is answered this much later,
+  // doubling with each further failure up to the cap, as a real network paces a client
+  // it has nothing for; a fill resets it.
+  double failedLoadDelaySeconds = 1.0;
+  double failedLoadDelayCapSeconds = 240.0;
   std::uint32_t seed = 1;
+
+  static constexpr double kMaxSeconds = 86400;
+  static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
   double FillOf(AdUnit unit) const;
 

@@ -2,7 +2,7 @@
 
 #include <cxxabi.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -58,7 +58,7 @@ class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
 struct LogState {
   std::shared_ptr<MemorySink> memory = std::make_shared<MemorySink>();
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+  std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
   std::shared_ptr<spdlog::logger> logger;
   std::mutex mutex;
 
@@ -112,11 +112,11 @@ std::string Describe(std::exception_ptr error) {
 void Unhandled(std::exception_ptr error) { Error("Unhandled " + Describe(error)); }
 void UnhandledCurrent() { Unhandled(std::current_exception()); }
 
-void OpenFile(const std::filesystem::path& file) {
+void OpenFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   try {
-    state.file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    state.file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes, keptFiles);
     state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
   } catch (const std::exception& e) {
     state.file.reset();

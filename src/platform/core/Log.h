@@ -2,6 +2,7 @@
 // The engine's log: plain lines at three levels, to the console, a log file and an
 // in-memory record that tests and the script driver read.
 #include <cstdint>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -29,7 +30,9 @@ void UnhandledCurrent();
 
 // Adds a log file (appended to). Safe to call again: the previous file is replaced.
 // Failing to open the file is reported on the console and the log goes on without it.
-void OpenFile(const std::filesystem::path& file);
+// The file is rotated by size, across runs too: once it would pass `maxBytes` it becomes
+// "<stem>.1<ext>" (the older ones shift up) and at most `keptFiles` old files are kept.
+void OpenFile(const std::filesystem::path& file, std::size_t maxBytes = 5u << 20, std::size_t keptFiles = 3);
 // Console output can be silenced for tests that produce many lines on purpose.
 void SetConsoleEnabled(bool enabled);
 bool ConsoleEnabled();

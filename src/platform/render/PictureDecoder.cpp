@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/core/BoundedFile.h"
 
 namespace platform::render {
 namespace {
@@ -17,22 +22,60 @@ void InitDecoders() {
 }
 
 // Reads the whole file first, so that a missing file and a broken picture get different
-// messages.
-std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw PictureError("picture " + file.string() + " cannot be read: no such file or no permission");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// messages; only a regular file under the cap is read (a FIFO must not hang a load).
+std::string ReadFile(const std::filesystem::path& file) {
+  try {
+    return ReadBoundedFile(file, kMaxPictureFileBytes);
+  } catch (const BoundedInputError& error) {
+    throw PictureError("picture " + error.Source() + " " + error.Problem());
+  }
+}
+
+// The size a PNG or JPEG header declares, read before decoding so that a small file
+// declaring a huge picture is refused before it takes the memory. Other formats are
+// checked once decoded.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> DeclaredSize(const std::string& bytes) {
+  auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+  if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && bytes.compare(12, 4, "IHDR") == 0)
+    return std::pair{byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19),
+                     byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23)};
+  if (bytes.size() >= 4 && byte(0) == 0xFF && byte(1) == 0xD8) {
+    for (std::size_t i = 2; i + 9 < bytes.size();) {
+      if (byte(i) != 0xFF) return std::nullopt;
+      const std::uint32_t marker = byte(i + 1);
+      if (marker == 0xFF) { ++i; continue; }
+      const std::size_t length = byte(i + 2) << 8 | byte(i + 3);
+      const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) return std::pair{byte(i + 7) << 8 | byte(i + 8), byte(i + 5) << 8 | byte(i + 6)};
+      if (length < 2) return std::nullopt;
+      i += 2 + length;
+    }
+  }
+  return std::nullopt;
+}
+
+void CheckSize(const std::filesystem::path& file, std::uint64_t width, std::uint64_t height) {
+  if (width > kMaxPictureSide || height > kMaxPictureSide)
+    throw PictureError("picture " + file.string() + " is too large: " + std::to_string(width) + "x" +
+                       std::to_string(height) + " pixels, at most " + std::to_string(kMaxPictureSide) +
+                       " on each side");
 }
 
 }  // namespace
 
 std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file) {
   InitDecoders();
-  std::vector<unsigned char> bytes = ReadFile(file);
+  std::string bytes = ReadFile(file);
   if (bytes.empty()) throw PictureError("picture " + file.string() + " does not decode: the file is empty");
+  if (auto declared = DeclaredSize(bytes)) CheckSize(file, declared->first, declared->second);
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
   if (!decoded) throw PictureError("picture " + file.string() + " does not decode: " + IMG_GetError());
+  if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
+    const int width = decoded->w, height = decoded->h;
+    SDL_FreeSurface(decoded);
+    CheckSize(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+  }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
   if (!rgba) throw PictureError("picture " + file.string() + " does not convert to RGBA: " + SDL_GetError());

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of picture files (PNG, JPEG and the other formats SDL2_image reads) into RGBA
 // pictures. Safe to call from worker threads.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -8,7 +9,13 @@
 
 namespace platform::render {
 
-// Reads and decodes `file`. Throws PictureError naming the file and the decoder's reason.
+// The largest picture decoded: 8192 pixels a side (256 MB of RGBA at most), from a
+// regular file of at most 64 MB.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
+
+// Reads and decodes `file`. Throws PictureError naming the file and the decoder's reason,
+// or the size that is too large (checked from the header before decoding where it can be).
 std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file);
 
 }  // namespace platform::render

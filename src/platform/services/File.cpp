@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/async/Background.h"
+#include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +109,46 @@ void File::WriteAllBytes(const fs::path& path, const std::vector<std::uint8_t>& 
   if (::rename(temporary.Path().c_str(), path.c_str()) != 0) Fail(errno, path, "replacing");
   temporary.Keep();
   SyncFolder(path);
+}
+
+namespace {
+
+// The name Temporary gives: "." + target name + ".tmp-" + the six characters mkostemp picks.
+bool IsOurTemporaryName(const std::string& name) {
+  constexpr std::string_view kMarker = ".tmp-";
+  constexpr std::size_t kRandom = 6;
+  if (name.size() < 1 + 1 + kMarker.size() + kRandom || name.front() != '.') return false;
+  const std::size_t marker = name.size() - kRandom - kMarker.size();
+  if (name.compare(marker, kMarker.size(), kMarker) != 0) return false;
+  for (std::size_t i = name.size() - kRandom; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::size_t File::RemoveStaleTemporaries(const fs::path& folder, bool recursive) {
+  std::size_t removed = 0;
+  auto consider = [&](const fs::directory_entry& entry) {
+    std::error_code error;
+    if (!IsOurTemporaryName(entry.path().filename().string()) || !entry.is_regular_file(error) || entry.is_symlink(error))
+      return;
+    if (fs::remove(entry.path(), error)) {
+      ++removed;
+      log::Info("Removed the stale temporary file " + entry.path().string());
+    } else if (error) {
+      log::Warning("Cannot remove the stale temporary file " + entry.path().string() + ": " + error.message());
+    }
+  };
+  std::error_code error;
+  if (recursive) {
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error))
+      consider(*it);
+  } else {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) consider(*it);
+  }
+  return removed;
 }
 
 Task<> File::WriteAllBytesAsync(fs::path path, std::vector<std::uint8_t> bytes) {

@@ -3,6 +3,7 @@
 // temporary file in the target's folder, which is written, flushed to disk and renamed
 // over the target; on any failure the temporary is removed and an earlier file stays as
 // it was. No folder is created on the way.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -18,6 +19,12 @@ class File {
   static Task<> WriteAllBytesAsync(std::filesystem::path path, std::vector<std::uint8_t> bytes);
   // The same write on the calling thread.
   static void WriteAllBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+  // Removes the temporaries that a write killed part-way left behind (".NAME.tmp-XXXXXX",
+  // regular files only, symbolic links never followed) in `folder`, and in its sub-folders
+  // when `recursive`. Call at start-up, before any write of this run begins. Returns how
+  // many were removed; each is logged, and a folder that cannot be read is skipped.
+  static std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder, bool recursive = false);
 };
 
 }  // namespace platform

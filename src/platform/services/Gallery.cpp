@@ -28,6 +28,10 @@ fs::path Resolve(const std::string& album, const std::string& fileName) {
 
 }  // namespace
 
+void Gallery::RemoveStaleTemporaries(const std::string& album) {
+  File::RemoveStaleTemporaries(Resolve(album, "x").parent_path());
+}
+
 std::string Gallery::PicturePath(const std::string& album, const std::string& fileName) {
   return Resolve(album, fileName).string();
 }

@@ -34,6 +34,10 @@ class Gallery {
   // caller learns the outcome from the task.
   static Task<> SaveImageToGalleryAsync(std::vector<std::uint8_t> bytes, std::string album, std::string fileName);
 
+  // Removes what writes killed part-way left in the album's folder (see
+  // File::RemoveStaleTemporaries); call at start-up. A missing album is nothing to do.
+  static void RemoveStaleTemporaries(const std::string& album);
+
   // Where a picture with these names is stored; throws GalleryNameError as above.
   static std::string PicturePath(const std::string& album, const std::string& fileName);
 };

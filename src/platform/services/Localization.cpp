@@ -3,12 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
+#include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
 #include "platform/services/AppPaths.h"
 
@@ -34,25 +33,22 @@ State& Get() {
 
 Table ReadTable(const fs::path& file) {
   Table table;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code ignored;
-    if (fs::exists(file, ignored))
-      table.error = std::make_exception_ptr(LocalizationError(file.string() + ": the string table cannot be read"));
-    return table;
-  }
+  std::error_code missing;
+  if (!fs::exists(file, missing)) return table;
   try {
-    nlohmann::json json = nlohmann::json::parse(in);
+    nlohmann::json json = ReadBoundedJsonFile(file, kMaxTextFileBytes);
     if (!json.is_object()) throw LocalizationError(file.string() + ": a string table must be a JSON object of key to text");
     for (const auto& [key, value] : json.items()) {
       if (!value.is_string())
         throw LocalizationError(file.string() + ": the entry \"" + key + "\" must be a text, found " + value.type_name());
       table.texts.emplace(key, value.get<std::string>());
     }
-  } catch (const nlohmann::json::parse_error& error) {
-    table.error = std::make_exception_ptr(LocalizationError(file.string() + ": malformed JSON: " + error.what()));
   } catch (const LocalizationError&) {
     table.error = std::current_exception();
+  } catch (const std::exception& error) {
+    // Unreadable, too large, too deep, malformed or a number out of range: the message
+    // names the file and, where there is one, the key.
+    table.error = std::make_exception_ptr(LocalizationError(std::string("string table ") + error.what()));
   }
   return table;
 }

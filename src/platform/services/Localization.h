@@ -2,7 +2,8 @@
 // Localization: string tables at <assets>/localization/<table>/<language>.json, each a
 // flat JSON object of key to text (the i18next flat format). A lookup answers the text
 // in the current language, else in English, else the marker "[missing: <table>/<key>]".
-// Tables are read once, on first use, and kept. Main thread only.
+// Tables are read once, on first use, and kept; a table is a regular file of at most
+// 16 MB, nested no deeper than the bounded JSON reader allows. Main thread only.
 #include <stdexcept>
 #include <string>
 #include <string_view>

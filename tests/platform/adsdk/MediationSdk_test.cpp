@@ -5,6 +5,7 @@
 
 #include "AdsFixture.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 using namespace platform;
 using namespace platform::adsdk;
@@ -176,6 +177,7 @@ TEST_F(MediationSdkTest, ShowFailure_ProbabilityOneFailsEveryShow) {
 TEST_F(MediationSdkTest, FillZero_NeverBecomesReady) {
   NetworkSettings settings;
   settings.interstitialFill = settings.rewardedFill = settings.bannerFill = 0;
+  settings.failedLoadDelaySeconds = 0;  // no pacing: every load is answered after the latency
   sdk_.Configure(settings);
   InitSdk();
   // Reload on every failure, as the app's controller does.
@@ -205,6 +207,7 @@ TEST_F(MediationSdkTest, SameSeed_GivesTheSameSequence) {
     NetworkSettings settings;
     settings.interstitialFill = 0.5;
     settings.loadLatencySeconds = 0;
+    settings.failedLoadDelaySeconds = 0;
     sdk_.Configure(settings);
     sdk_.SetSeed(seed);
     std::string sequence;
@@ -364,6 +367,78 @@ TEST_F(MediationSdkTest, Notification_HandlerRemovedDuringARaiseDoesNotRun) {
   plain.Subscribe(&b, &Listener::OnPlain);
   plain.Raise();
   EXPECT_EQ(b.calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A network with nothing to fill paces a client that asks again at once: each failed load
+// delays the next answer for that format, doubling to the cap; a fill resets the pace.
+TEST_F(MediationSdkTest, FailedLoads_BackOffDoublingToTheCap_AndAFillResetsIt) {
+  NetworkSettings settings;
+  settings.interstitialFill = 0;
+  settings.loadLatencySeconds = 0.5;
+  settings.failedLoadDelaySeconds = 1;
+  settings.failedLoadDelayCapSeconds = 4;
+  sdk_.Configure(settings);
+  InitSdk();
+  std::vector<double> failedAt;
+  sdk_.InterstitialLoadFailed().Subscribe([&](const AdError&) {
+    failedAt.push_back(platform::Time::Now());
+    sdk_.LoadInterstitial();  // at once, as the app's controller does
+  });
+  const double start = platform::Time::Now();
+  sdk_.LoadInterstitial();
+  Engine().RunFor(20);
+  // The latency, then the latency plus 1, 2, 4, 4 (the cap), 4 ...
+  const std::vector<double> gaps = {0.5, 1.5, 2.5, 4.5, 4.5, 4.5};
+  ASSERT_GE(failedAt.size(), gaps.size());
+  double previous = start;
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    EXPECT_NEAR(failedAt[i] - previous, gaps[i], 0.05) << "failure " << i;
+    previous = failedAt[i];
+  }
+
+  // A fill resets the pace: after it, a failure is answered after the latency alone.
+  settings.interstitialFill = 1;
+  sdk_.Configure(settings);
+  Engine().RunFor(5);
+  ASSERT_TRUE(sdk_.IsInterstitialReady());
+  sdk_.SetReady(AdUnit::Interstitial, false);
+  settings.interstitialFill = 0;
+  sdk_.Configure(settings);
+  failedAt.clear();
+  const double refilled = platform::Time::Now();
+  sdk_.LoadInterstitial();
+  Engine().RunFor(0.6);
+  ASSERT_EQ(failedAt.size(), 1u);
+  EXPECT_NEAR(failedAt[0] - refilled, 0.5, 0.05);
+}
+
+// With the default settings a minute of no fill costs a handful of failed loads (the
+// controller's immediate reload once made it 117), and each format keeps its own pace.
+TEST_F(MediationSdkTest, FailedLoads_WithDefaultSettings_AreFewInAMinute_PerFormat) {
+  NetworkSettings settings;
+  settings.interstitialFill = settings.bannerFill = 0;
+  sdk_.Configure(settings);
+  InitSdk();
+  int interstitialFailures = 0;
+  int bannerFailures = 0;
+  sdk_.InterstitialLoadFailed().Subscribe([&](const AdError&) {
+    ++interstitialFailures;
+    sdk_.LoadInterstitial();
+  });
+  sdk_.BannerLoadFailed().Subscribe([&](const AdError&) {
+    ++bannerFailures;
+    sdk_.LoadBanner(AdSize::Standard, AdPosition::Top);
+  });
+  sdk_.LoadInterstitial();
+  Engine().RunFor(30);
+  sdk_.LoadBanner(AdSize::Standard, AdPosition::Top);
+  Engine().RunFor(30);
+  EXPECT_EQ(interstitialFailures, 6);  // at 0.5, 2, 4.5, 9, 17.5, 34.5 s
+  EXPECT_EQ(bannerFailures, 5) << "the banner's pace starts afresh";  // 30.5, 32, 34.5, 39, 47.5
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
+#include <utility>
 
 #include "AdsFixture.h"
 #include "EngineFixture.h"
@@ -37,7 +40,7 @@ TEST_F(NetworkSettingsTest, FullFile_SetsEveryValue) {
 
 TEST_F(NetworkSettingsTest, BadSettings_NameTheFileAndTheKey) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* expected;
   };
   const Case cases[] = {
@@ -46,7 +49,16 @@ TEST_F(NetworkSettingsTest, BadSettings_NameTheFileAndTheKey) {
       {R"({"fill": 1})", "bad.json: key \"fill\": expected an object"},
       {R"({"showFailure": -0.1})", "bad.json: key \"showFailure\": expected a number from 0 to 1"},
       {R"({"initDelaySeconds": "1"})", "bad.json: key \"initDelaySeconds\": expected a number, found \"1\""},
-      {R"({"rewardedSeconds": -1})", "bad.json: key \"rewardedSeconds\": expected a number from 0 up, found -1"},
+      {R"({"rewardedSeconds": -1})", "bad.json: key \"rewardedSeconds\": expected a number from 0 to 86400, found -1"},
+      // A countdown of 2^31 seconds once showed as "Close in -2147483648".
+      {R"({"interstitialSeconds": 2147483648})",
+       "bad.json: key \"interstitialSeconds\": expected a number from 0 to 86400, found 2147483648"},
+      {R"({"failedLoadDelayCapSeconds": 1e9})", "bad.json: key \"failedLoadDelayCapSeconds\": expected a number from 0 to 86400"},
+      // Numbers a double cannot hold once escaped as the parser's range error and aborted.
+      {R"({"initDelaySeconds": 1e400})", "bad.json: key \"initDelaySeconds\": the number 1e400 is too large"},
+      {R"({"fill": {"banner": -1e400}})", "bad.json: key \"fill.banner\": the number -1e400 is too large"},
+      // 100000 levels of nesting once overflowed the stack.
+      {std::string(100000, '['), "bad.json: nesting deeper than 64 levels"},
       {R"({"seed": -1})", "bad.json: key \"seed\": expected a whole number from 0 to 4294967295, found -1"},
       {R"({"seed": 4294967296})", "bad.json: key \"seed\": expected a whole number"},
       {R"({"seed": 1.5})", "bad.json: key \"seed\": expected a whole number"},
@@ -55,7 +67,7 @@ TEST_F(NetworkSettingsTest, BadSettings_NameTheFileAndTheKey) {
       {R"({"seed": 1,})", "bad.json: not valid JSON"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     try {
       NetworkSettings::FromText(c.text, "bad.json");
       ADD_FAILURE() << "no error";
@@ -78,9 +90,37 @@ TEST_F(NetworkSettingsTest, LoadSettingsFile_ConfiguresTheSdk_OrFailsNamingTheFi
     sdk_.LoadSettingsFile(missing);
     ADD_FAILURE() << "no error";
   } catch (const SettingsError& error) {
-    EXPECT_EQ(std::string(error.what()), missing.string() + ": the ads settings file cannot be read");
+    EXPECT_EQ(std::string(error.what()),
+              missing.string() + ": the ads settings file cannot be read (No such file or directory)");
   }
   EXPECT_DOUBLE_EQ(sdk_.Settings().interstitialSeconds, 2) << "a failed load keeps the settings";
+}
+
+}  // namespace
+
+namespace {
+
+// A device, a pipe or a folder given as the settings file once read until memory ran out
+// (or hung); now each is refused by name at once, as is a file over 1 MB.
+TEST_F(NetworkSettingsTest, FromFile_ReadsOnlyARegularFileUnderTheCap) {
+  const auto fifo = Assets().Path() / "ads.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto big = Assets().Write("big.json", "{\"seed\": 1}" + std::string(NetworkSettings::kMaxFileBytes, ' '));
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {"/dev/zero", "/dev/zero: the ads settings file not a regular file"},
+      {fifo, fifo.string() + ": the ads settings file not a regular file"},
+      {Assets().Path(), Assets().Path().string() + ": the ads settings file not a regular file"},
+      {big, big.string() + ": the ads settings file too large"},
+  };
+  for (const auto& [file, expected] : cases) {
+    SCOPED_TRACE(file.string());
+    try {
+      NetworkSettings::FromFile(file);
+      ADD_FAILURE() << "no error";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
+    }
+  }
 }
 
 }  // namespace

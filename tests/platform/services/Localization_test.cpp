@@ -79,19 +79,22 @@ TEST_F(LocalizationTest, Tables_AreReadOnce) {
 
 TEST_F(LocalizationTest, MalformedTable_IsAnErrorNamingTheFile) {
   const struct {
-    const char* text;
+    std::string text;
     const char* problem;
   } cases[] = {
-      {R"({"farm.name": "unterminated)", "malformed JSON"},
+      {R"({"farm.name": "unterminated)", "not valid JSON"},
       {R"(["a", "b"])", "must be a JSON object"},
       {R"({"farm.name": {"nested": "x"}})", "the entry \"farm.name\" must be a text"},
+      // Found by hostile input: these escaped as the parser's own errors, or crashed.
+      {R"({"farm.name": "x", "count": 1e400})", "key \"count\": the number 1e400 is too large"},
+      {"{\"farm.name\": " + std::string(100000, '['), "nesting deeper than 64 levels"},
   };
   for (const auto& c : cases) {
     Localization::ClearCache();
     auto file = Assets().Write("localization/translations/de.json", c.text);
     try {
       Localization::GetLocalizedString("translations", "farm.name");
-      ADD_FAILURE() << "no error for " << c.text;
+      ADD_FAILURE() << "no error for " << c.text.substr(0, 80);
     } catch (const platform::LocalizationError& error) {
       EXPECT_THAT(error.what(), HasSubstr(file.string()));
       EXPECT_THAT(error.what(), HasSubstr(c.problem));

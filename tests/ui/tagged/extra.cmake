@@ -5,6 +5,6 @@ foreach(variant "dark;en" "light;de")
   list(GET variant 0 theme)
   list(GET variant 1 lang)
   add_test(NAME road.tagged_scenes_in_the_${theme}_theme_${lang}
-           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/shots.sh $<TARGET_FILE:modshelf> ${CMAKE_SOURCE_DIR}
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/shots.sh ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR}/road/tagged-${theme}-${lang} ${theme} ${lang})
 endforeach()

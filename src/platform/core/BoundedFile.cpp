@@ -1,0 +1,65 @@
+#include "platform/core/BoundedFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const noexcept { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& problem) {
+  throw BoundedInputError(file.string(), problem);
+}
+
+}  // namespace
+
+std::string ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  // O_NONBLOCK: opening a FIFO with no writer must not wait for one.
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.Get() < 0) Fail(file, std::string("cannot be read (") + std::strerror(errno) + ")");
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) Fail(file, std::string("cannot be read (") + std::strerror(errno) + ")");
+  if (!S_ISREG(info.st_mode)) Fail(file, "not a regular file (a folder, device or pipe cannot be read whole)");
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    Fail(file, "too large: " + std::to_string(info.st_size) + " bytes, at most " + std::to_string(maxBytes) + " allowed");
+
+  std::string content(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    // One byte past the cap tells a file that grew while it was read.
+    if (filled == content.size()) {
+      if (content.size() > maxBytes) Fail(file, "too large: more than " + std::to_string(maxBytes) + " bytes");
+      content.resize(std::min(maxBytes + 1, content.size() + 4096));
+    }
+    ssize_t got = ::read(fd.Get(), content.data() + filled, content.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(file, std::string("cannot be read (") + std::strerror(errno) + ")");
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  content.resize(filled);
+  return content;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// JSON from outside, parsed with bounds: nesting deeper than a limit is refused before
+// any recursion, and a number too large for a double is refused with the key it stands
+// under, both as BoundedInputError naming the source ("<file>: key \"fill.banner\": ...").
+// Malformed JSON gets the parser's message with the source. Safe on any thread.
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/core/BoundedFile.h"
+
+namespace platform {
+
+inline constexpr int kMaxJsonDepth = 64;
+
+// Parses `text`; `source` names it in messages.
+nlohmann::json ParseBoundedJson(std::string_view text, const std::string& source, int maxDepth = kMaxJsonDepth);
+// ReadBoundedFile, then ParseBoundedJson with the file's path as the source.
+nlohmann::json ReadBoundedJsonFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxTextFileBytes,
+                                   int maxDepth = kMaxJsonDepth);
+
+}  // namespace platform
