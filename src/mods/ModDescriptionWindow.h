@@ -8,8 +8,9 @@
 //   2        | SecondDescription  | shown   | ActivateLaunchMod  | Back
 //   0        | SecondDescription  | hidden  | Next               | Back
 //
-// NOTE: 0 is also reached after the first page is shown, by a Back that finds page 1 after
-// its wait (two quick taps on Back from page 2); both buttons then lead to page 1.
+// _counter is 0 until the first page is shown (the label as authored, no handlers bound).
+// NOTE: it comes back to 0 when a Back finds page 1 after its wait (two quick taps on Back
+// from page 2): the second page's text without the picture, both buttons leading to page 1.
 #include <cstdint>
 #include <memory>
 #include <string>
