@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/ScriptLog.h"
+#include "app/ScriptObjects.h"
 #include "platform/core/BoundedFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -31,40 +32,7 @@ using platform::Object;
 namespace {
 
 using Args = ScriptDriver::Args;
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    if (c == '\n')
-      quoted += "\\n";
-    else
-      quoted += c;
-  }
-  return quoted + "\"";
-}
-
-std::string Join(const std::vector<std::string>& items) {
-  std::string joined;
-  for (const auto& item : items) joined += (joined.empty() ? "" : ", ") + item;
-  return joined.empty() ? "none" : joined;
-}
-
-bool ParseNumber(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(text.c_str(), &end);
-  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-bool ParseCount(const std::string& text, long& value) {
-  if (text.empty() || text[0] == '-') return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtol(text.c_str(), &end, 10);
-  return errno == 0 && end == text.c_str() + text.size();
-}
+using namespace script;
 
 // A check for commands whose arguments are only counted.
 std::function<std::string(const Args&)> Takes(std::size_t count) {
@@ -87,63 +55,6 @@ std::string CheckRelative(const std::string& path) {
 
 // ---- object paths ----------------------------------------------------------------------
 
-std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(path);
-  while (std::getline(in, part, '/')) parts.push_back(part);
-  return parts;
-}
-
-std::string CheckPath(const std::string& path) {
-  auto parts = SplitPath(path);
-  if (parts.size() < 2) return "an object path is Scene/Object[/Child...], found " + Quote(path);
-  for (const auto& part : parts)
-    if (part.empty()) return "the object path " + Quote(path) + " has an empty part";
-  return "";
-}
-
-std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<Object>>& objects) {
-  std::vector<std::string> names;
-  for (const auto& o : objects)
-    if (!o->IsDestroyed()) names.push_back(Quote(o->Name()));
-  return names;
-}
-
-// The object at `path` in the loaded scenes, or null with `why` saying what is missing.
-Object* FindObject(platform::Engine& engine, const std::string& path, std::string& why) {
-  auto parts = SplitPath(path);
-  std::vector<std::string> loaded;
-  std::string firstProblem;
-  bool sceneFound = false;
-  for (const auto& handle : engine.Scenes().LoadedScenes()) {
-    platform::Scene* scene = handle.Get();
-    if (!scene) continue;
-    loaded.push_back(Quote(scene->Name()));
-    if (scene->Name() != parts[0]) continue;
-    sceneFound = true;
-    Object* object = nullptr;
-    for (const auto& root : scene->Roots())
-      if (root->Name() == parts[1] && !root->IsDestroyed()) {
-        object = root.get();
-        break;
-      }
-    std::string problem;
-    if (!object) problem = "scene " + Quote(parts[0]) + " has no root object " + Quote(parts[1]) + " (roots: " +
-                           Join(NamesOf(scene->Roots())) + ")";
-    for (std::size_t i = 2; object && i < parts.size(); ++i) {
-      Object* child = object->FindChild(parts[i]);
-      if (!child) problem = Quote(object->Path()) + " has no child " + Quote(parts[i]) + " (children: " +
-                            Join(NamesOf(object->Children())) + ")";
-      object = child;
-    }
-    if (object) return object;
-    if (firstProblem.empty()) firstProblem = problem;
-  }
-  why = sceneFound ? firstProblem : "no loaded scene is named " + Quote(parts[0]) + " (loaded: " + Join(loaded) + ")";
-  return nullptr;
-}
-
 // Why `object` does not show ("" when it does).
 std::string WhyHidden(const Object& object) {
   if (!object.ActiveInHierarchy()) {
@@ -158,27 +69,6 @@ std::string WhyHidden(const Object& object) {
   platform::Rect rect = platform::Layout::ScreenRect(object);
   if (rect.width <= 0 || rect.height <= 0) return "its rectangle is empty (zero size or scale)";
   return "it is under no canvas, or its graphics are switched off";
-}
-
-// Canvas units (origin lower left) and the pixels of a reference-size screenshot (origin
-// top left) share x and flip y, so one flip converts either way.
-platform::Vec2 FlipY(platform::Vec2 p) { return {p.x, platform::Screen::CanvasSize().y - p.y}; }
-platform::Rect ToScreenshot(const platform::Rect& r) {
-  return {r.x, platform::Screen::CanvasSize().y - (r.y + r.height), r.width, r.height};
-}
-
-std::string FormatPoint(platform::Vec2 p) {
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(1) << "(" << p.x << ", " << p.y << ")";
-  return out.str();
-}
-
-// `r` in canvas units, shown as "(left, top, width x height)" in screenshot pixels.
-std::string FormatRect(const platform::Rect& canvas) {
-  const platform::Rect r = ToScreenshot(canvas);
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(1) << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-  return out.str();
 }
 
 // Whether a click on `hit` reaches `object`'s line: the object itself, a child of it, or a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ScriptDriver.h"
+#include "app/ScriptObjects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/Display.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using Args = ScriptDriver::Args;
+using namespace script;
 using platform::Object;
 using platform::Rect;
 using platform::Vec2;
@@ -27,69 +29,19 @@ using platform::Vec2;
 // Frames a scripted drag takes between press and release.
 constexpr int kDragSteps = 8;
 
-std::string Quote(const std::string& text) { return "\"" + text + "\""; }
-
-bool ParseNumber(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(text.c_str(), &end);
-  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(path);
-  while (std::getline(in, part, '/')) parts.push_back(part);
-  return parts;
-}
-
 // PATH followed by `numbers` numbers.
 std::function<std::string(const Args&)> PathAndNumbers(std::size_t numbers) {
   return [numbers](const Args& args) -> std::string {
     if (args.size() != 1 + numbers)
       return "takes " + std::to_string(1 + numbers) + (numbers ? " arguments" : " argument") + ", found " +
              std::to_string(args.size());
-    auto parts = SplitPath(args[0]);
-    if (parts.size() < 2) return "an object path is Scene/Object[/Child...], found " + Quote(args[0]);
-    for (const auto& part : parts)
-      if (part.empty()) return "the object path " + Quote(args[0]) + " has an empty part";
+    if (std::string bad = CheckPath(args[0]); !bad.empty()) return bad;
     for (std::size_t i = 1; i <= numbers; ++i) {
       double value = 0;
       if (!ParseNumber(args[i], value)) return "needs a number, found " + Quote(args[i]);
     }
     return "";
   };
-}
-
-// The object at `path` in the loaded scenes, or null with `why` saying what is missing.
-Object* FindObject(platform::Engine& engine, const std::string& path, std::string& why) {
-  auto parts = SplitPath(path);
-  bool sceneFound = false;
-  for (const auto& handle : engine.Scenes().LoadedScenes()) {
-    platform::Scene* scene = handle.Get();
-    if (!scene || scene->Name() != parts[0]) continue;
-    sceneFound = true;
-    Object* object = nullptr;
-    for (const auto& root : scene->Roots())
-      if (root->Name() == parts[1] && !root->IsDestroyed()) object = root.get();
-    for (std::size_t i = 2; object && i < parts.size(); ++i) {
-      Object* child = object->FindChild(parts[i]);
-      if (!child) why = Quote(object->Path()) + " has no child " + Quote(parts[i]);
-      object = child;
-    }
-    if (object) return object;
-    if (why.empty()) why = "scene " + Quote(parts[0]) + " has no root object " + Quote(parts[1]);
-  }
-  if (!sceneFound) why = "no loaded scene is named " + Quote(parts[0]);
-  return nullptr;
-}
-
-std::string FormatRect(const Rect& r) {
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(1) << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-  return out.str();
 }
 
 // Why `object` is not visible on screen ("" when it is).
