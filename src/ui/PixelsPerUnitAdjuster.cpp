@@ -30,7 +30,7 @@ void PixelsPerUnitAdjuster::Awake() {
     return;
   }
   const float w = _image->GetSprite()->Bounds().size.x;
-  const float r = static_cast<float>(platform::Screen::Width()) / _referenceWidth;
+  const float r = platform::Screen::CanvasSize().x / _referenceWidth;
   const float m = (r * _referenceppu) / (w / static_cast<float>(_starsAmount));
   if (!(w > 0) || !std::isfinite(m) || !(m > 0)) {
     platform::log::Error(where + ": no usable multiplier (sprite width " + FloatText(w) + ", " +

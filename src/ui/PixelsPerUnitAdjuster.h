@@ -2,7 +2,10 @@
 // PixelsPerUnitAdjuster: when created, sets the pixels-per-unit multiplier of the tiled
 // Image on its object so that _starsAmount tiles span it at any screen width:
 //   r = screen width / _referenceWidth,  m = (r * _referenceppu) / (w / _starsAmount)
-// in 32-bit floats, w the sprite's width in world units; logs m, then r (info). A missing
+// in 32-bit floats, w the sprite's width in world units; logs m, then r (info).
+// NOTE: the screen width is taken in canvas units (the canvas scales its reference to the
+// screen), so one set of numbers gives the same row on every screen; in raw pixels the row
+// would hold more stars the wider the screen, and spill into a second row. A missing
 // Image or sprite, or numbers that give no finite positive m (a sprite of zero width), are
 // logged as errors and the multiplier is left as it was.
 #include <cstdint>

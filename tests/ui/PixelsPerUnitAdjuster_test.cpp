@@ -46,18 +46,20 @@ TEST_F(PixelsPerUnitAdjusterTest, Created_SetsTheMultiplier_AndLogsMThenR) {
     float multiplier;
     std::vector<std::string> lines;
   };
+  // Screens measured in canvas units: 1280x720 and 1920x1080 are both 1920 wide; a
+  // 2560x1080 screen is 2560 wide at a canvas scale of 1.
   const std::vector<Case> cases{
-      // The worked example: 1280 pixels, a sprite 2.5 units wide.
-      {1280, 250, 100, 0.55f, {"0.55", "0.5"}},
       // The reference width: the reference multiplier times the stars over the width.
       {2560, 250, 100, 0.55f * 5 / 2.5f, {"1.1", "1"}},
       {2560, 100, 50, 0.55f * 5 / 2.0f, {"1.375", "1"}},
+      // Three quarters of the reference width, on a small window and a large one alike.
+      {1280, 500, 100, (0.75f * 0.55f) / (5.0f / 5.0f), {"0.41250002", "0.75"}},
       {1920, 500, 100, (0.75f * 0.55f) / (5.0f / 5.0f), {"0.41250002", "0.75"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screenWidth);
     platform::log::ClearCaptured();
-    platform::Screen::SetSize(c.screenWidth, 720);
+    platform::Screen::SetSize(c.screenWidth, c.screenWidth == 2560 ? 1080 : c.screenWidth * 9 / 16);
     platform::Image& image = MakeImage(c.spritePixels, c.pixelsPerUnit);
     image.GetObject().AddComponent<PixelsPerUnitAdjuster>();
     EXPECT_FLOAT_EQ(image.GetPixelsPerUnitMultiplier(), c.multiplier);

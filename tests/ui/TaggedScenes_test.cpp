@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -100,14 +101,18 @@ TEST_F(TaggedScenesTest, PromptsPopInQuicklyOverABackdropThatCatchesClicks) {
   }
 }
 
-TEST_F(TaggedScenesTest, TheRateStarsMakeARowOfFiveAtTheDefaultWidth) {
-  // 1280 pixels wide: the desktop window's and the headless runs' default.
-  platform::Screen::SetSize(1280, 720);
-  platform::Scene& scene = Open("Rate", ShippedAssets());
-  const float row = Find(scene, "Canvas/Dialog/Stars").Rect().size.x;
-  for (const char* stars : {"Canvas/Dialog/Stars/Empty", "Canvas/Dialog/Stars/Fill"}) {
-    SCOPED_TRACE(stars);
-    const auto& image = *Find(scene, stars).GetComponent<platform::Image>();
-    EXPECT_NEAR(image.TileSize().x * 5, row, 0.5f);
+TEST_F(TaggedScenesTest, TheRateStarsMakeOneRowOfFiveOnEveryScreen) {
+  // The default window, a phone-sized 16:9 screen and a 4:3 one.
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    platform::Screen::SetSize(width, height);
+    platform::Scene& scene = Open("Rate", ShippedAssets());
+    const platform::Vec2 row = Find(scene, "Canvas/Dialog/Stars").Rect().size;
+    for (const char* stars : {"Canvas/Dialog/Stars/Empty", "Canvas/Dialog/Stars/Fill"}) {
+      SCOPED_TRACE(stars);
+      const auto& image = *Find(scene, stars).GetComponent<platform::Image>();
+      EXPECT_NEAR(image.TileSize().x * 5, row.x, 0.5f);
+      EXPECT_GE(image.TileSize().y, row.y - 0.5f) << "one row, not a second one peeking out";
+    }
   }
 }
