@@ -1,6 +1,5 @@
 #include "platform/services/WebRequest.h"
 
-#include <curl/curl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -19,6 +17,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/services/CurlLibrary.h"
 
 namespace platform {
 
@@ -52,10 +51,7 @@ constexpr long kStallSeconds = 60;
 
 // On the main thread: the TLS library's state then belongs to a thread that it cleans up
 // after at exit, and no transfer can start before the library is ready.
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+void InitCurlOnce() { CurlLibrary::Load(); }
 
 struct Sink {
   CURL* curl = nullptr;
@@ -86,7 +82,7 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* us
     if (!sink.reserved) {
       sink.reserved = true;
       curl_off_t expected = -1;
-      if (curl_easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
+      if (CurlLibrary::Load().easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
         data.reserve(static_cast<std::size_t>(expected));
         PrepareLargeBuffer(data);
       }
@@ -198,46 +194,51 @@ WebOutcome ReadLocalFile(const std::string& url, const std::atomic<bool>& abort)
 
 WebOutcome RunTransfer(const std::string& url, const std::atomic<bool>& abort) {
   WebOutcome outcome;
-  CURL* curl = curl_easy_init();
+  const CurlLibrary& api = CurlLibrary::Load();
+  if (!api.loaded) {
+    outcome.error = api.error;
+    return outcome;
+  }
+  CURL* curl = api.easy_init();
   if (!curl) {
-    outcome.error = curl_easy_strerror(CURLE_FAILED_INIT);
+    outcome.error = api.easy_strerror(CURLE_FAILED_INIT);
     return outcome;
   }
   char errorText[CURL_ERROR_SIZE] = {};
   Sink sink{curl, &outcome, &abort};
   static const std::string agent = std::string("modshelf/") + buildsettings::kVersion;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   // Local files never come here, and a redirect may never turn a download into a read of one.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferBytes);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+  api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+  api.easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferBytes);
+  api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  api.easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
 
-  CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.responseCode);
+  CURLcode code = api.easy_perform(curl);
+  api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.responseCode);
   outcome.result = Classify(code);
   if (code == CURLE_OK && outcome.responseCode >= 400) {
     // Authentication answers can slip past the fail-on-error switch.
     outcome.result = WebRequestResult::ProtocolError;
     outcome.error = "The requested URL returned error: " + std::to_string(outcome.responseCode);
   } else if (code != CURLE_OK) {
-    outcome.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    outcome.error = errorText[0] ? errorText : api.easy_strerror(code);
   }
   if (outcome.result != WebRequestResult::Success) std::vector<std::uint8_t>().swap(outcome.data);
-  curl_easy_cleanup(curl);
+  api.easy_cleanup(curl);
   outcome.body = ByteBuffer(std::move(outcome.data));
   return outcome;
 }
