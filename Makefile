@@ -40,8 +40,11 @@ sanitize: deps
 catalogue: deps
 	@/usr/bin/python3 -B tools/catalogue/generate.py
 
+# Every benchmark and its baselines (a bare SDL program, cat, dd), pinned to BENCH_CPUS and
+# repeated, as one table of medians and ratios; BENCH_ARGS passes more (e.g. --before DIR).
+BENCH_CPUS ?= 2,3
 bench: build
-	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@/usr/bin/python3 -B bench/table.py --build build/$(PRESET) --cpus $(BENCH_CPUS) --out build/$(PRESET)/bench-table.md $(BENCH_ARGS)
 
 clean:
 	rm -rf build

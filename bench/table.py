@@ -253,6 +253,7 @@ def table(after, before, base, mib):
     row(f"read {mib} MiB and sum every byte, whole process, CPU ms", "read_touch_cpu", f"cat {fmt(base['cat_cpu'])}",
         base["cat_cpu"])
     row(f"read {mib} MiB, peak resident MiB (file pages included)", "read_rss")
+    row(f"read {mib} MiB and sum every byte, peak resident MiB (file pages included)", "read_touch_rss")
     row(f"read {mib} MiB, WebRequest in process, wall ms", "read_inproc_ms")
     row(f"atomic durable write {mib} MiB, wall ms", "write_half_ms", f"dd {fmt(after.get('dd_ms'))}", after.get("dd_ms"))
     row(f"install (read + write) {mib} MiB, wall ms", "install_ms", f"dd {fmt(after.get('dd_ms'))}", after.get("dd_ms"))

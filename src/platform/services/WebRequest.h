@@ -1,10 +1,11 @@
 #pragma once
-// WebRequest: a GET of a local path, a file:// URL or an http(s):// URL, run through
-// libcurl on a platform worker. Everything public is main-thread only; the completion
-// notice arrives on the main thread through the main-thread queue.
+// WebRequest: a GET of a local path, a file:// URL or an http(s):// URL, run on a platform
+// worker. Everything public is main-thread only; the completion notice arrives on the main
+// thread through the main-thread queue.
 //
-// A local file (a path or a file:// URL) is read without curl into a ByteBuffer: a
-// read-only mapping when large, so it is never copied into memory. A remote body is read
+// A local file (a path, or a file:// URL without a host or with "localhost") is read
+// without curl into a ByteBuffer: a read-only mapping when large, so it is never copied
+// into memory. A remote body comes through libcurl, opened on the first remote request,
 // into one buffer reserved from the content length: one copy of it in memory.
 #include <functional>
 #include <memory>
