@@ -48,8 +48,11 @@ test-armhf: build-test
 	@cmake --build --preset armhf -j $(JOBS)
 	@ctest --preset armhf
 
+# Every benchmark and its baselines (a bare SDL program, cat, dd), pinned to BENCH_CPUS and
+# repeated, as one table of medians and ratios; BENCH_ARGS passes more (e.g. --before DIR).
+BENCH_CPUS ?= 2,3
 bench: build
-	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@/usr/bin/python3 -B bench/table.py --build build/$(PRESET) --cpus $(BENCH_CPUS) --out build/$(PRESET)/bench-table.md $(BENCH_ARGS)
 
 # Each libFuzzer harness for FUZZ_SECONDS on its corpus (fuzz/corpus/<name>, read only);
 # new inputs go to build/fuzz/corpus/<name>, crashes to build/fuzz/findings/<name>.

@@ -1,5 +1,6 @@
-// The cost of engine frames: an empty frame, and frames with many updating components and
-// pending timers.
+// The cost of engine frames: an empty frame, frames with many updating components and
+// timers that are pending (never due), and frames where every timer is due each frame
+// (each waiter is resumed and waits again), so that resuming them is what is measured.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,6 +44,30 @@ void FrameWithComponentsAndTimers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(FrameWithComponentsAndTimers)->Arg(100)->Arg(1000);
+
+platform::Task<> EveryFrame(const bool& stop, bool delay) {
+  while (!stop) {
+    // One millisecond is due in the next frame of the 1/60 s manual clock.
+    if (delay)
+      co_await platform::Delay(std::chrono::milliseconds(1));
+    else
+      co_await platform::NextFrame();
+  }
+}
+
+// range(0) waiters, each due every frame; range(1): 1 for short delays, 0 for next-frame waits.
+void FrameWithDueTimers(benchmark::State& state) {
+  platform::log::SetConsoleEnabled(false);
+  platform::Engine engine;
+  bool stop = false;
+  std::vector<platform::Task<>> waiters;
+  for (int i = 0; i < state.range(0); ++i) waiters.push_back(EveryFrame(stop, state.range(1) != 0));
+  for (auto _ : state) engine.RunFrame();
+  stop = true;
+  engine.RunFrames(2);  // every waiter ends before the engine goes
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(FrameWithDueTimers)->Args({100, 1})->Args({1000, 1})->Args({1000, 0});
 
 }  // namespace
 

@@ -171,7 +171,7 @@ void BM_InstallHalves(benchmark::State& state) {
       state.SkipWithError("read failed");
       break;
     }
-    std::vector<std::uint8_t> bytes = std::move(read.Result());
+    platform::ByteBuffer bytes = std::move(read).Result();
     const auto between = Clock::now();
     auto write = platform::File::WriteAllBytesAsync(target, std::move(bytes));
     while (!write.IsDone()) engine.RunFrame();

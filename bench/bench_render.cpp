@@ -1,8 +1,10 @@
 // Headless drawing of a busy screen: 60 images (a third tiled) and 60 labels on one canvas,
 // 1280x720. A frame must stay well under 16.7 ms; labels are drawn to textures once per
-// change, so the steady frame pays only for copying textures.
+// change, so the steady frame pays only for copying textures. Read the CPU column (the
+// table does): the wall column counts the time a busy machine gives to others.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -59,11 +61,18 @@ void BM_Frame_60Images60Labels(benchmark::State& state) {
   BusyScreen screen;
   Image& image = *screen.labels.front()->GetObject().Parent()->Children().front()->GetComponent<Image>();
   int frame = 0;
+  double drawMs = 0;
+  const auto drawnBefore = screen.display->FramesDrawn();
   for (auto _ : state) {
     image.SetColor({1, 1, 1, ++frame % 2 ? 0.9f : 1.0f});
     screen.engine.RunFrame();
+    drawMs += screen.display->LastRenderMilliseconds();
   }
-  state.counters["draw_ms"] = screen.display->LastRenderMilliseconds();
+  // Means over every frame of the run, not the last one; the draw time is the display's
+  // own wall clock, so on a busy machine read the CPU column first.
+  state.counters["draw_ms"] = drawMs / std::max(frame, 1);
+  state.counters["frames_drawn"] =
+      static_cast<double>(screen.display->FramesDrawn() - drawnBefore) / std::max(frame, 1);
   state.counters["text_renders"] = static_cast<double>(screen.display->TextRenderCount());
 }
 BENCHMARK(BM_Frame_60Images60Labels)->Unit(benchmark::kMillisecond);
@@ -71,7 +80,9 @@ BENCHMARK(BM_Frame_60Images60Labels)->Unit(benchmark::kMillisecond);
 // Nothing changes: the frame is compared with the last one and not drawn.
 void BM_Frame_Unchanged(benchmark::State& state) {
   BusyScreen screen;
+  const auto drawnBefore = screen.display->FramesDrawn();
   for (auto _ : state) screen.engine.RunFrame();
+  state.counters["frames_drawn"] = static_cast<double>(screen.display->FramesDrawn() - drawnBefore);
 }
 BENCHMARK(BM_Frame_Unchanged)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,8 @@
 // Reading a large local file through WebRequest, against `cat FILE > /dev/null` on the
-// same file. The file (256 MiB unless MODSHELF_BENCH_MIB says otherwise) is written once,
-// in chunks, so the benchmark itself never holds it in memory; run under
-// `/usr/bin/time -v` with --benchmark_filter=BM_WebRequestFile for the peak resident size.
+// same file. The file (256 MiB unless MODSHELF_BENCH_MIB says otherwise) is written once
+// per run, in chunks, so the benchmark itself never holds it in memory, and removed at
+// exit. A large local file is mapped, not read: see bench_stream_read for a reader that
+// looks at every byte.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,10 +29,20 @@ std::size_t FileBytes() {
   return static_cast<std::size_t>(mib ? std::atol(mib) : 256) << 20;
 }
 
+// Removes the file at exit, so no run leaves hundreds of MiB in the temporary folder.
+struct Cleanup {
+  fs::path file;
+  ~Cleanup() {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+  }
+};
+
 const fs::path& BenchFile() {
   static const fs::path path = [] {
-    fs::path file = fs::temp_directory_path() / ("modshelf-bench-" + std::to_string(FileBytes() >> 20) + "mib.bin");
-    if (!fs::exists(file) || fs::file_size(file) != FileBytes()) {
+    fs::path file = fs::temp_directory_path() /
+                    ("modshelf-bench-" + std::to_string(getpid()) + "-" + std::to_string(FileBytes() >> 20) + "mib.bin");
+    {
       std::ofstream out(file, std::ios::binary | std::ios::trunc);
       std::vector<char> chunk(1 << 20);
       for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(i * 131 + 7);
@@ -39,6 +50,7 @@ const fs::path& BenchFile() {
     }
     return file;
   }();
+  static Cleanup cleanup{path};
   return path;
 }
 

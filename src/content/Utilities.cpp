@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 namespace Loading {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = platform::ByteBuffer;
 
-// The request and the pending result of one read. The bytes travel behind a pointer so
-// that handing them through the completion source never copies the file.
+// The request and the pending result of one read. The buffer travels behind a pointer, as
+// the completion source's result must be copyable.
 struct ReadState {
   std::shared_ptr<platform::WebRequest> request;
   platform::CompletionSource<std::shared_ptr<Bytes>> source;

@@ -1,11 +1,10 @@
 #pragma once
 // Utilities: reading a whole file out of the streaming assets, and handing a file on
 // persistent storage to the content opener.
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/services/ByteBuffer.h"
 
 namespace Loading {
 
@@ -13,11 +12,12 @@ class Utilities {
  public:
   Utilities() = delete;
 
-  // Reads the streaming asset `fileName` (a name or a relative path) whole. Fails with
+  // Reads the streaming asset `fileName` (a name or a relative path) whole, as one buffer
+  // (a large asset is a read-only mapping of the file, not a copy). Fails with
   // WebRequestException when the read fails, and with std::invalid_argument, before
   // anything is read, for a name that is absolute or climbs out of the streaming assets.
   // Calls may overlap; each completes on the main thread with its own bytes.
-  static platform::Task<std::vector<std::uint8_t>> GetFileDataBytes(std::string fileName);
+  static platform::Task<platform::ByteBuffer> GetFileDataBytes(std::string fileName);
 
   // Hands `path` to AndroidContentOpenerWrapper::OpenContent.
   static void OpenFileAtPath(const std::string& path);

@@ -94,7 +94,7 @@ platform::Task<> LaunchModWindow::InstallMod() {
   const std::string modPath = record->ModPath();
   // Refused before anything is read, for the persistent-data side as much as the streaming one.
   ModFilePath::CheckRelative(modPath);
-  std::vector<std::uint8_t> bytes = co_await Loading::Utilities::GetFileDataBytes(modPath);
+  platform::ByteBuffer bytes = co_await Loading::Utilities::GetFileDataBytes(modPath);
   co_await platform::File::WriteAllBytesAsync(platform::AppPaths::PersistentDataPath() / modPath, std::move(bytes));
 }
 

@@ -32,7 +32,7 @@ platform::Task<bool> SkinLoadWindow::ProcessPrompt(std::shared_ptr<const SkinDat
   if (!answer) co_return false;
 
   std::string skinName = skinData->SkinTexturePath();
-  std::vector<std::uint8_t> bytes = co_await Loading::Utilities::GetFileDataBytes(skinName);
+  platform::ByteBuffer bytes = co_await Loading::Utilities::GetFileDataBytes(skinName);
   // Awaited: a save that fails must fail the prompt rather than count as done.
   std::string album = kAlbum;
   co_await platform::Gallery::SaveImageToGalleryAsync(std::move(bytes), std::move(album), std::move(skinName));

@@ -29,6 +29,18 @@ TEST_F(UtilitiesTest, GetFileDataBytes_ReadsFromASubFolderOfTheStreamingAssets) 
   EXPECT_EQ(std::move(task).Result(), ToBytes(body));
 }
 
+TEST_F(UtilitiesTest, GetFileDataBytes_LargeAsset_IsOneMappedBufferOfTheWholeFile) {
+  std::string body(platform::ByteBuffer::kMapThreshold * 2 + 1, 'm');
+  body.front() = 'P';
+  body.back() = 'K';
+  Assets().Write("streaming/mods/big.mcaddon", body);
+  auto task = Utilities::GetFileDataBytes("mods/big.mcaddon");
+  Engine().RunFrame();
+  platform::ByteBuffer bytes = std::move(task).Result();
+  EXPECT_TRUE(bytes.IsMapped());
+  EXPECT_EQ(bytes, ToBytes(body));
+}
+
 TEST_F(UtilitiesTest, GetFileDataBytes_MissingFile_FailsWithThePlatformsErrorText) {
   auto task = Utilities::GetFileDataBytes("mods/none.mcaddon");
   // The same read straight through the platform, for the text it gives.

@@ -1,14 +1,17 @@
 #include "platform/services/File.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -85,24 +88,82 @@ void SyncFolder(const fs::path& target) {
   ::close(fd);
 }
 
+// The bytes go out in pieces, and the disk is set to work on each piece as soon as it is
+// written, so the final fsync waits for the tail rather than for the whole file.
+constexpr std::size_t kPieceBytes = 8u << 20;
+
+void StartWriteBack(int fd, std::size_t offset, std::size_t length) {
+  ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
+void WriteMemory(int fd, const std::uint8_t* bytes, std::size_t size, std::size_t done, const fs::path& path) {
+  while (done < size) {
+    const std::size_t piece = std::min(kPieceBytes, size - done);
+    std::size_t left = piece;
+    while (left > 0) {
+      ssize_t written = ::write(fd, bytes + (done + piece - left), left);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno, path, "writing");
+      }
+      left -= static_cast<std::size_t>(written);
+    }
+    StartWriteBack(fd, done, piece);
+    done += piece;
+  }
+}
+
+// Copies a mapped buffer from its file's descriptor, in the kernel, without touching the
+// mapping: a source truncated meanwhile makes a short copy (an error), never a SIGBUS.
+// Returns how much was copied before the kernel declined a file-to-file copy.
+std::size_t CopyFromSource(int fd, int source, std::size_t size, const fs::path& path) {
+  std::size_t done = 0;
+  bool ranged = true;  // copy_file_range first; sendfile where the filesystems refuse it
+  while (done < size) {
+    const std::size_t piece = std::min(kPieceBytes, size - done);
+    auto offset = static_cast<off_t>(done);
+    ssize_t copied = ranged ? ::copy_file_range(source, &offset, fd, nullptr, piece, 0)
+                            : ::sendfile(fd, source, &offset, piece);
+    if (copied < 0) {
+      if (errno == EINTR) continue;
+      const bool declined = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+      if (declined && ranged) {
+        ranged = false;
+        continue;
+      }
+      if (declined) return done;
+      Fail(errno, path, "copying");
+    }
+    if (copied == 0)
+      throw std::system_error(EIO, std::generic_category(),
+                              "cannot write " + path.string() + " (its source file became shorter while it was copied)");
+    done += static_cast<std::size_t>(copied);
+    StartWriteBack(fd, done - static_cast<std::size_t>(copied), static_cast<std::size_t>(copied));
+  }
+  return done;
+}
+
+void CopyInto(int fd, const ByteBuffer& bytes, const fs::path& path) {
+  std::size_t done = 0;
+  if (bytes.SourceFd() >= 0) done = CopyFromSource(fd, bytes.SourceFd(), bytes.size(), path);
+  if (done < bytes.size() && bytes.IsMapped()) {
+    // Reading the mapping itself: make sure the file still covers it.
+    struct stat info {};
+    if (::fstat(bytes.SourceFd(), &info) != 0 || static_cast<std::size_t>(info.st_size) < bytes.size())
+      throw std::system_error(EIO, std::generic_category(),
+                              "cannot write " + path.string() + " (its source file became shorter while it was copied)");
+  }
+  WriteMemory(fd, bytes.data(), bytes.size(), done, path);
+}
+
 }  // namespace
 
-void File::WriteAllBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+void File::WriteAllBytes(const fs::path& path, const ByteBuffer& bytes) {
   if (path.filename().empty() || path.filename() == "." || path.filename() == "..")
     Fail(EISDIR, path, "not a file name");
   const mode_t mode = TargetMode(path);
   Temporary temporary(path);
-  const std::uint8_t* next = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t written = ::write(temporary.Fd(), next, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno, path, "writing");
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  CopyInto(temporary.Fd(), bytes, path);
   if (::fchmod(temporary.Fd(), mode) != 0) Fail(errno, path, "setting permissions");
   if (::fsync(temporary.Fd()) != 0) Fail(errno, path, "flushing");
   if (int error = temporary.Close(); error != 0) Fail(error, path, "closing");
@@ -151,8 +212,14 @@ std::size_t File::RemoveStaleTemporaries(const fs::path& folder, bool recursive)
   return removed;
 }
 
-Task<> File::WriteAllBytesAsync(fs::path path, std::vector<std::uint8_t> bytes) {
-  return RunInBackground([path = std::move(path), bytes = std::move(bytes)] { WriteAllBytes(path, bytes); });
+Task<> File::WriteAllBytesAsync(fs::path path, ByteBuffer bytes) {
+  // The buffer travels behind a pointer, as the job that carries it must be copyable, and is
+  // released on the worker as soon as it is written.
+  auto shared = std::make_shared<ByteBuffer>(std::move(bytes));
+  return RunInBackground([path = std::move(path), shared = std::move(shared)] {
+    WriteAllBytes(path, *shared);
+    shared->Reset();
+  });
 }
 
 }  // namespace platform

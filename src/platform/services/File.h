@@ -4,21 +4,22 @@
 // over the target; on any failure the temporary is removed and an earlier file stays as
 // it was. No folder is created on the way.
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
-#include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/services/ByteBuffer.h"
 
 namespace platform {
 
 class File {
  public:
-  // Writes `bytes` to `path` on a worker and completes on the main thread. Fails with
+  // Writes `bytes` to `path` on a worker and completes on the main thread; the buffer (and
+  // a mapping behind it) is released on the worker's side once written. Fails with
   // std::system_error, naming the file, when the folder is missing or a step fails.
-  static Task<> WriteAllBytesAsync(std::filesystem::path path, std::vector<std::uint8_t> bytes);
-  // The same write on the calling thread.
-  static void WriteAllBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+  static Task<> WriteAllBytesAsync(std::filesystem::path path, ByteBuffer bytes);
+  // The same write on the calling thread. A mapped buffer is copied from its file in the
+  // kernel; a source that became shorter than the buffer fails the write (EIO).
+  static void WriteAllBytes(const std::filesystem::path& path, const ByteBuffer& bytes);
 
   // Removes the temporaries that a write killed part-way left behind (".NAME.tmp-XXXXXX",
   // regular files only, symbolic links never followed) in `folder`, and in its sub-folders

@@ -37,7 +37,7 @@ std::string Gallery::PicturePath(const std::string& album, const std::string& fi
 }
 
 // The names are taken by value: the coroutine may outlive the caller's strings.
-Task<> Gallery::SaveImageToGalleryAsync(std::vector<std::uint8_t> bytes, std::string album, std::string fileName) {
+Task<> Gallery::SaveImageToGalleryAsync(ByteBuffer bytes, std::string album, std::string fileName) {
   fs::path target = Resolve(album, fileName);
   std::error_code error;
   fs::create_directories(target.parent_path(), error);
@@ -47,11 +47,11 @@ Task<> Gallery::SaveImageToGalleryAsync(std::vector<std::uint8_t> bytes, std::st
   co_await File::WriteAllBytesAsync(target, std::move(bytes));
 }
 
-GalleryPermission Gallery::SaveImageToGallery(std::vector<std::uint8_t> bytes, const std::string& album,
+GalleryPermission Gallery::SaveImageToGallery(ByteBuffer bytes, const std::string& album,
                                               const std::string& fileName) {
   fs::path target = Resolve(album, fileName);
   fs::create_directories(target.parent_path());
-  Forget([](fs::path path, std::vector<std::uint8_t> data) -> Task<> {
+  Forget([](fs::path path, ByteBuffer data) -> Task<> {
     try {
       co_await File::WriteAllBytesAsync(path, std::move(data));
     } catch (const std::exception& error) {

@@ -1,21 +1,25 @@
 #include "platform/services/WebRequest.h"
 
-#include <curl/curl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <mutex>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 #include "BuildSettings.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/services/CurlLibrary.h"
 
 namespace platform {
 
@@ -32,7 +36,8 @@ struct WebOutcome {
   WebRequestResult result = WebRequestResult::ConnectionError;
   long responseCode = 0;
   std::string error;
-  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t> data;  // a remote body as it arrives
+  ByteBuffer body;                 // what the request hands out
 };
 
 }  // namespace detail
@@ -42,31 +47,24 @@ namespace {
 using detail::WebOutcome;
 
 constexpr long kBufferBytes = 512L * 1024;
-// MADV_POPULATE_WRITE (Linux 5.14); older kernels refuse it and the pages fault in as usual.
-constexpr int kPopulateWrite = 23;
 constexpr long kConnectTimeoutSeconds = 30;
 // A transfer that moves nothing for this long is given up, so a worker is never held forever.
 constexpr long kStallSeconds = 60;
 
 // On the main thread: the TLS library's state then belongs to a thread that it cleans up
 // after at exit, and no transfer can start before the library is ready.
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+void InitCurlOnce() { CurlLibrary::Load(); }
 
 struct Sink {
   CURL* curl = nullptr;
   WebOutcome* outcome = nullptr;
   const std::atomic<bool>* abort = nullptr;
-  bool trustedLength = false;  // a local file's size, not a server's claim
   bool reserved = false;
 };
 
-// Faulting in a large body page by page costs more than reading it. Huge pages, and
-// for a local file (whose size is real) mapping the pages in at once, cut that down.
-// Both are advice: the buffer works the same when the kernel declines.
-void PrepareLargeBuffer(std::vector<std::uint8_t>& data, bool populate) {
+// Faulting in a large body page by page costs more than reading it; huge pages cut that
+// down. Advice only: the buffer works the same when the kernel declines.
+void PrepareLargeBuffer(std::vector<std::uint8_t>& data) {
   constexpr std::size_t kLarge = 8u << 20;
   if (data.capacity() < kLarge) return;
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -75,7 +73,6 @@ void PrepareLargeBuffer(std::vector<std::uint8_t>& data, bool populate) {
   if (end <= begin) return;
   void* start = reinterpret_cast<void*>(begin);
   ::madvise(start, end - begin, MADV_HUGEPAGE);
-  if (populate) ::madvise(start, end - begin, kPopulateWrite);
 }
 
 // No one buffer holds more than the address space allows or the machine's memory.
@@ -97,7 +94,7 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* us
     if (!sink.reserved) {
       sink.reserved = true;
       curl_off_t expected = -1;
-      if (curl_easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
+      if (CurlLibrary::Load().easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
         // Compared before the cast: a 32-bit size_t would wrap a huge claim into a small one.
         bool held = static_cast<std::uintmax_t>(expected) <= MostBytesHeld(data);
         try {
@@ -109,7 +106,7 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* us
           sink.outcome->error = "a body of " + std::to_string(expected) + " bytes does not fit in memory";
           return 0;
         }
-        PrepareLargeBuffer(data, sink.trustedLength);
+        PrepareLargeBuffer(data);
       }
     }
     // Same element type on both sides, so the copy is one memmove.
@@ -142,70 +139,129 @@ WebRequestResult Classify(CURLcode code) {
   }
 }
 
-bool IsFileUrl(const std::string& url) { return url.size() >= 7 && curl_strnequal(url.c_str(), "file://", 7) != 0; }
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  const std::size_t length = std::strlen(prefix);
+  if (text.size() < length) return false;
+  for (std::size_t i = 0; i < length; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
 
-// curl reads a folder as an empty file; a folder is no file to read.
-bool IsFolderUrl(const std::string& url) {
-  if (!IsFileUrl(url)) return false;
-  CURLU* parsed = curl_url();
-  bool folder = false;
-  char* path = nullptr;
-  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
-    std::error_code ignored;
-    folder = std::filesystem::is_directory(path, ignored);
+bool IsFileUrl(const std::string& url) { return StartsWithNoCase(url, "file://"); }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The local path of a file:// URL (on this machine: no host, or "localhost"), unescaped;
+// none for a URL that names another host, escapes a zero byte or is malformed.
+std::optional<std::string> FileUrlPath(const std::string& url) {
+  std::string rest = url.substr(7);
+  if (StartsWithNoCase(rest, "localhost/")) rest.erase(0, 9);
+  if (rest.empty() || rest[0] != '/') return std::nullopt;
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  std::string path;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path += rest[i];
+      continue;
+    }
+    const int high = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+    const int low = i + 2 < rest.size() ? HexValue(rest[i + 2]) : -1;
+    if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+    path += static_cast<char>(high * 16 + low);
+    i += 2;
   }
-  curl_free(path);
-  curl_url_cleanup(parsed);
-  return folder;
+  return path;
+}
+
+// A local file is read without curl: mapped when large (nothing copied, nothing
+// pre-faulted), read into memory of its exact size when small. A folder is no file to read.
+WebOutcome ReadLocalFile(const std::string& url, const std::atomic<bool>& abort) {
+  WebOutcome outcome;
+  const std::optional<std::string> path = FileUrlPath(url);
+  if (!path) {
+    outcome.error = "Malformed file:// URL (a local path is needed): " + url;
+    return outcome;
+  }
+  struct stat info {};
+  if (::stat(path->c_str(), &info) != 0) {
+    outcome.error = "Couldn't open file " + *path + " (" + std::strerror(errno) + ")";
+    return outcome;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    outcome.error = "Couldn't read a file:// file";
+    return outcome;
+  }
+  if (abort.load(std::memory_order_relaxed)) {
+    outcome.error = "The read of " + *path + " was stopped";
+    return outcome;
+  }
+  try {
+    outcome.body = ByteBuffer::ReadFile(*path);
+    outcome.result = WebRequestResult::Success;
+  } catch (const std::system_error& error) {
+    outcome.result = error.code() == std::errc::not_enough_memory ? WebRequestResult::DataProcessingError
+                                                                   : WebRequestResult::ConnectionError;
+    outcome.error = error.what();
+  } catch (const std::bad_alloc&) {
+    outcome.result = WebRequestResult::DataProcessingError;
+    outcome.error = "Out of memory reading " + *path;
+  }
+  return outcome;
 }
 
 WebOutcome RunTransfer(const std::string& url, const std::atomic<bool>& abort) {
   WebOutcome outcome;
-  if (IsFolderUrl(url)) {
-    outcome.error = curl_easy_strerror(CURLE_FILE_COULDNT_READ_FILE);
+  const CurlLibrary& api = CurlLibrary::Load();
+  if (!api.loaded) {
+    outcome.error = api.error;
     return outcome;
   }
-  CURL* curl = curl_easy_init();
+  CURL* curl = api.easy_init();
   if (!curl) {
-    outcome.error = curl_easy_strerror(CURLE_FAILED_INIT);
+    outcome.error = api.easy_strerror(CURLE_FAILED_INIT);
     return outcome;
   }
   char errorText[CURL_ERROR_SIZE] = {};
-  Sink sink{curl, &outcome, &abort, IsFileUrl(url)};
+  Sink sink{curl, &outcome, &abort};
   static const std::string agent = std::string("modshelf/") + buildsettings::kVersion;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  // A redirect may never turn a download into a read of a local file.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferBytes);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+  api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  // Local files never come here, and a redirect may never turn a download into a read of one.
+  api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+  api.easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferBytes);
+  api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  api.easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
 
-  CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.responseCode);
+  CURLcode code = api.easy_perform(curl);
+  api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.responseCode);
   outcome.result = Classify(code);
   if (code == CURLE_OK && outcome.responseCode >= 400) {
     // Authentication answers can slip past the fail-on-error switch.
     outcome.result = WebRequestResult::ProtocolError;
     outcome.error = "The requested URL returned error: " + std::to_string(outcome.responseCode);
   } else if (code != CURLE_OK && outcome.error.empty()) {
-    outcome.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    outcome.error = errorText[0] ? errorText : api.easy_strerror(code);
   }
   if (outcome.result != WebRequestResult::Success) std::vector<std::uint8_t>().swap(outcome.data);
-  curl_easy_cleanup(curl);
+  api.easy_cleanup(curl);
+  outcome.body = ByteBuffer(std::move(outcome.data));
   return outcome;
 }
 
@@ -229,8 +285,9 @@ void WebRequestOperation::AddCompleted(std::function<void()> handler) const {
 WebRequest::WebRequest(std::string url) : url_(std::move(url)) {}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string location) {
-  InitCurlOnce();
   std::string url = HasScheme(location) ? std::move(location) : FileUrl(location);
+  // Only a remote request needs curl, so a run that reads local files never starts it.
+  if (!IsFileUrl(url)) InitCurlOnce();
   return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
 }
 
@@ -258,7 +315,8 @@ WebRequestOperation WebRequest::SendWebRequest() {
   transfer_ = std::make_shared<detail::WebTransfer>();
   transfer_->url = url_;
   mainthread::RunOnWorker([self = shared_from_this(), transfer = transfer_]() mutable {
-    auto outcome = std::make_shared<WebOutcome>(RunTransfer(transfer->url, transfer->abort));
+    auto outcome = std::make_shared<WebOutcome>(IsFileUrl(transfer->url) ? ReadLocalFile(transfer->url, transfer->abort)
+                                                                           : RunTransfer(transfer->url, transfer->abort));
     mainthread::Post([self = std::move(self), outcome] { self->Finish(*outcome); });
   });
   return WebRequestOperation(shared_from_this());
@@ -270,7 +328,7 @@ void WebRequest::Finish(WebOutcome& outcome) {
   result_ = outcome.result;
   responseCode_ = outcome.responseCode;
   error_ = std::move(outcome.error);
-  data_ = std::move(outcome.data);
+  data_ = std::move(outcome.body);
   auto handlers = std::exchange(handlers_, {});
   for (auto& handler : handlers) {
     try {
@@ -292,12 +350,12 @@ void WebRequest::AddCompleted(std::function<void()> handler) {
   });
 }
 
-const std::vector<std::uint8_t>& WebRequest::Data() const {
+const ByteBuffer& WebRequest::Data() const {
   if (disposed_) throw InvalidOperation("the web request for " + url_ + " has been disposed");
   return data_;
 }
 
-std::vector<std::uint8_t> WebRequest::TakeData() {
+ByteBuffer WebRequest::TakeData() {
   if (disposed_) throw InvalidOperation("the web request for " + url_ + " has been disposed");
   return std::exchange(data_, {});
 }
@@ -306,7 +364,7 @@ void WebRequest::Dispose() {
   if (disposed_) return;
   disposed_ = true;
   if (transfer_) transfer_->abort = true;
-  std::vector<std::uint8_t>().swap(data_);
+  data_.Reset();
   handlers_.clear();
 }
 

@@ -1,15 +1,18 @@
 #pragma once
-// WebRequest: a GET of a local path, a file:// URL or an http(s):// URL, run through
-// libcurl on a platform worker. Everything public is main-thread only; the completion
-// notice arrives on the main thread through the main-thread queue.
+// WebRequest: a GET of a local path, a file:// URL or an http(s):// URL, run on a platform
+// worker. Everything public is main-thread only; the completion notice arrives on the main
+// thread through the main-thread queue.
 //
-// The body is read into one buffer reserved from the content length, so reading a file
-// holds one copy of it in memory.
-#include <cstdint>
+// A local file (a path, or a file:// URL without a host or with "localhost") is read
+// without curl into a ByteBuffer: a read-only mapping when large, so it is never copied
+// into memory. A remote body comes through libcurl, opened on the first remote request,
+// into one buffer reserved from the content length: one copy of it in memory.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/services/ByteBuffer.h"
 
 namespace platform {
 
@@ -57,12 +60,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequestResult Result() const noexcept { return result_; }
   // The HTTP status (0 for file:// and for transfers that got no answer).
   long ResponseCode() const noexcept { return responseCode_; }
-  // The transfer's error in curl's words; empty on success.
+  // What went wrong (in curl's words for a remote transfer); empty on success.
   const std::string& Error() const noexcept { return error_; }
   // The response body. Throws InvalidOperation once the request was disposed.
-  const std::vector<std::uint8_t>& Data() const;
+  const ByteBuffer& Data() const;
   // Moves the body out (the request keeps an empty one), so it need not be copied.
-  std::vector<std::uint8_t> TakeData();
+  ByteBuffer TakeData();
 
   // Releases the request: the body is freed, a running transfer is stopped, and handlers
   // not yet called never are. Safe to call more than once.
@@ -81,7 +84,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequestResult result_ = WebRequestResult::InProgress;
   long responseCode_ = 0;
   std::string error_;
-  std::vector<std::uint8_t> data_;
+  ByteBuffer data_;
   std::vector<std::function<void()>> handlers_;
   std::shared_ptr<detail::WebTransfer> transfer_;
   bool sent_ = false;

@@ -111,6 +111,44 @@ TEST_F(FileTest, Write_OverADirectory_FailsAndLeavesItAlone) {
   EXPECT_THAT(Listing(Assets().Path()), ElementsAre("taken"));
 }
 
+// A mapped buffer is copied file to file in the kernel, an owned one written from memory;
+// both in several pieces here, so a piece boundary is crossed.
+TEST_F(FileTest, Write_FromMappingOrMemory_GivesTheSameFile) {
+  std::string content(20 * 1024 * 1024 + 321, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 131 + 7);
+  auto source = Assets().Write("streaming/big.mcaddon", content);
+  fs::create_directories(Assets().Path() / "data");
+  for (bool mapped : {true, false}) {
+    SCOPED_TRACE(mapped ? "mapped" : "owned");
+    platform::ByteBuffer bytes = platform::ByteBuffer::ReadFile(source);
+    if (!mapped) bytes = platform::ByteBuffer(bytes.ToVector());
+    ASSERT_EQ(bytes.IsMapped(), mapped);
+    auto target = Assets().Path() / "data" / "big.mcaddon";
+    File::WriteAllBytes(target, bytes);
+    EXPECT_TRUE(ReadText(target) == content);
+    EXPECT_THAT(Listing(target.parent_path()), ElementsAre("big.mcaddon"));
+  }
+}
+
+// A streaming file cut short while mapped: the write fails plainly (no SIGBUS), the
+// installed file stays as it was and no temporary is left.
+TEST_F(FileTest, Write_OfAMappingWhoseFileWasTruncated_FailsAndKeepsTheEarlierFile) {
+  auto source = Assets().Write("streaming/big.mcaddon", std::string(3 * 1024 * 1024, 'x'));
+  platform::ByteBuffer bytes = platform::ByteBuffer::ReadFile(source);
+  ASSERT_TRUE(bytes.IsMapped());
+  ASSERT_EQ(::truncate(source.c_str(), 1024 * 1024), 0);
+  auto target = Assets().Write("data/big.mcaddon", "installed earlier");
+  try {
+    File::WriteAllBytes(target, bytes);
+    ADD_FAILURE() << "a short source was written as if whole";
+  } catch (const std::system_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr(target.string()));
+    EXPECT_THAT(error.what(), HasSubstr("shorter"));
+  }
+  EXPECT_EQ(ReadText(target), "installed earlier");
+  EXPECT_THAT(Listing(target.parent_path()), ElementsAre("big.mcaddon"));
+}
+
 // A child process whose file-size limit stops the write halfway.
 TEST_F(FileTest, Write_FailingMidway_LeavesEarlierFileIntactAndNoTemporary) {
   const std::string earlier = "the earlier, installed file\n";

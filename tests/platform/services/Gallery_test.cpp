@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Gallery;
 using platform::GalleryNameError;
+using Bytes = std::vector<std::uint8_t>;
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,12 +53,12 @@ TEST_F(GalleryTest, FileNames_LandInsideTheAlbumUnderTheirLastPart_OrAreRefused)
     fs::remove_all(pictures_.Path() / "Skins Minecraft");
     const std::string bytes = "\x89PNG " + c.fileName;
     if (c.stored.empty()) {
-      EXPECT_THROW(Gallery::SaveImageToGallery({bytes.begin(), bytes.end()}, "Skins Minecraft", c.fileName),
+      EXPECT_THROW(Gallery::SaveImageToGallery(Bytes(bytes.begin(), bytes.end()), "Skins Minecraft", c.fileName),
                    GalleryNameError);
       continue;
     }
     ASSERT_EQ(Gallery::PicturePath("Skins Minecraft", c.fileName), (pictures_.Path() / c.stored).string());
-    EXPECT_EQ(Gallery::SaveImageToGallery({bytes.begin(), bytes.end()}, "Skins Minecraft", c.fileName),
+    EXPECT_EQ(Gallery::SaveImageToGallery(Bytes(bytes.begin(), bytes.end()), "Skins Minecraft", c.fileName),
               platform::GalleryPermission::Granted);
     Engine().RunFrame();
     EXPECT_EQ(ReadText(pictures_.Path() / c.stored), bytes);
@@ -68,20 +69,20 @@ TEST_F(GalleryTest, FileNames_LandInsideTheAlbumUnderTheirLastPart_OrAreRefused)
 TEST_F(GalleryTest, AlbumNames_ThatLeaveThePicturesFolder_AreRefused) {
   for (const std::string album : {"", ".", "..", "../elsewhere", "/tmp"}) {
     SCOPED_TRACE("album \"" + album + "\"");
-    EXPECT_THROW(Gallery::SaveImageToGallery({1, 2, 3}, album, "a.png"), GalleryNameError);
+    EXPECT_THROW(Gallery::SaveImageToGallery(Bytes{1, 2, 3}, album, "a.png"), GalleryNameError);
   }
 }
 
 TEST_F(GalleryTest, AFailedWrite_IsLoggedWithThePath) {
   fs::create_directories(pictures_.Path() / "Skins Minecraft" / "a.png" / "occupied");
-  Gallery::SaveImageToGallery({1, 2, 3}, "Skins Minecraft", "a.png");
+  Gallery::SaveImageToGallery(Bytes{1, 2, 3}, "Skins Minecraft", "a.png");
   Engine().RunFrame();
   EXPECT_TRUE(platform::log::Contains("Could not save the picture: cannot write " +
                                       (pictures_.Path() / "Skins Minecraft" / "a.png").string()));
 }
 
 TEST_F(GalleryTest, AsyncSave_CompletesOnceTheFileIsWritten) {
-  auto task = Gallery::SaveImageToGalleryAsync({7, 8, 9}, "Album", "skins/x.png");
+  auto task = Gallery::SaveImageToGalleryAsync(Bytes{7, 8, 9}, "Album", "skins/x.png");
   Engine().RunFrame();
   ASSERT_TRUE(task.IsDone());
   task.Result();
@@ -109,7 +110,7 @@ TEST_F(GalleryTest, AsyncSave_ThatCannotWrite_FailsNamingTheFileAndLeavesNothing
     SCOPED_TRACE(c.what);
     fs::remove_all(pictures_.Path() / "Album");
     c.block(pictures_.Path());
-    auto task = Gallery::SaveImageToGalleryAsync({7, 8, 9}, "Album", "skins/x.png");
+    auto task = Gallery::SaveImageToGalleryAsync(Bytes{7, 8, 9}, "Album", "skins/x.png");
     Engine().RunFrame();
     ASSERT_TRUE(task.IsDone());
     try {
@@ -123,7 +124,7 @@ TEST_F(GalleryTest, AsyncSave_ThatCannotWrite_FailsNamingTheFileAndLeavesNothing
 }
 
 TEST_F(GalleryTest, AsyncSave_OfAnUnsavableName_FailsBeforeWriting) {
-  auto task = Gallery::SaveImageToGalleryAsync({1}, "Album", "skins/..");
+  auto task = Gallery::SaveImageToGalleryAsync(Bytes{1}, "Album", "skins/..");
   ASSERT_TRUE(task.IsDone());
   EXPECT_THROW(task.Result(), GalleryNameError);
   EXPECT_FALSE(fs::exists(pictures_.Path() / "Album"));

@@ -48,8 +48,9 @@ TEST_F(WebRequestTest, LocalPath_InEscapedSubFolder_ReadsWholeFileIntoReservedBu
   EXPECT_EQ(request->Result(), WebRequestResult::Success);
   EXPECT_EQ(request->Error(), "");
   EXPECT_EQ(request->Data(), Bytes(body));
-  // One buffer reserved from the size: nothing beyond the file itself.
-  EXPECT_EQ(request->Data().capacity(), body.size());
+  // A small file is read into memory of exactly its size: nothing beyond the file itself.
+  EXPECT_FALSE(request->Data().IsMapped());
+  EXPECT_EQ(request->Data().Reserved(), body.size());
 }
 
 TEST_F(WebRequestTest, FileUrl_IsUsedAsGiven) {
@@ -59,6 +60,52 @@ TEST_F(WebRequestTest, FileUrl_IsUsedAsGiven) {
   Complete(*request);
   EXPECT_EQ(request->Result(), WebRequestResult::Success);
   EXPECT_EQ(request->Data(), Bytes("plain"));
+}
+
+TEST_F(WebRequestTest, LargeLocalFile_IsMappedNotCopied_AndShowsTheWholeFile) {
+  const std::string body = RandomBody(platform::ByteBuffer::kMapThreshold + 4097, 5);
+  auto request = WebRequest::Get(Assets().Write("streaming/big.mcaddon", body).string());
+  Complete(*request);
+  ASSERT_EQ(request->Result(), WebRequestResult::Success);
+  EXPECT_TRUE(request->Data().IsMapped());
+  EXPECT_EQ(request->Data().Reserved(), 0u) << "no owned memory behind a mapped body";
+  EXPECT_EQ(request->Data(), Bytes(body));
+  platform::ByteBuffer taken = request->TakeData();
+  EXPECT_TRUE(taken.IsMapped());
+  EXPECT_TRUE(request->Data().empty());
+  EXPECT_EQ(taken, Bytes(body));
+}
+
+TEST_F(WebRequestTest, FileUrls_ReadOnlyThisMachinesFiles) {
+  auto path = Assets().Write("url %test.txt", "local");
+  const std::string escaped = WebRequest::FileUrl(path.string()).substr(7);
+  struct Case {
+    std::string url;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"file://" + escaped, true},
+      {"FILE://" + escaped, true},
+      {"file://localhost" + escaped, true},
+      {"file://" + escaped + "?query#part", true},
+      {"file://otherhost" + escaped, false},
+      {"file://" + escaped + "%00", false},
+      {"file://" + escaped + "%4", false},
+      {"file://", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto request = WebRequest::Get(c.url);
+    Complete(*request);
+    if (c.reads) {
+      EXPECT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
+      EXPECT_EQ(request->Data(), Bytes("local"));
+    } else {
+      EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+      EXPECT_FALSE(request->Error().empty());
+      EXPECT_TRUE(request->Data().empty());
+    }
+  }
 }
 
 TEST_F(WebRequestTest, MissingFile_FailsWithCurlsErrorText) {
@@ -131,7 +178,7 @@ TEST_F(WebRequestTest, Http_OneMebibyteBodyArrivesWhole_And404IsAProtocolError) 
   EXPECT_EQ(ok->ResponseCode(), 200);
   EXPECT_EQ(ok->Data().size(), big.size());
   EXPECT_EQ(ok->Data(), Bytes(big));
-  EXPECT_EQ(ok->Data().capacity(), big.size());
+  EXPECT_EQ(ok->Data().Reserved(), big.size());
 
   EXPECT_EQ(missing->Result(), WebRequestResult::ProtocolError);
   EXPECT_EQ(missing->ResponseCode(), 404);
