@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Display.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/PictureCache.h"

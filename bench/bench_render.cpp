@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/render/Display.h"
 #include "platform/scene/SceneManager.h"

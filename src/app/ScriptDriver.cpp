@@ -11,7 +11,7 @@
 
 #include "app/ScriptLog.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/render/Display.h"
 #include "platform/scene/SceneManager.h"

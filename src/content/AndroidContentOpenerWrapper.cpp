@@ -5,7 +5,7 @@
 
 #include "platform/android/JavaClassRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace fs = std::filesystem;
 using platform::android::JavaClass;

@@ -6,7 +6,7 @@
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
 #include "platform/core/Object.h"
-#include "platform/core/Time.h"
+#include "platform/base/Time.h"
 
 namespace Loading {
 

@@ -9,7 +9,7 @@
 #include "content/Utilities.h"
 #include "platform/android/JavaException.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

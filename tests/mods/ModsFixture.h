@@ -19,7 +19,7 @@
 #include "mods/ModData.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/android/JavaClassRegistry.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AppPaths.h"

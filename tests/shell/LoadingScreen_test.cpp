@@ -9,7 +9,7 @@
 
 #include "EngineFixture.h"
 #include "platform/async/Delay.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"

@@ -7,7 +7,7 @@
 
 #include "EngineFixture.h"
 #include "app/RegisterComponents.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/Entry.h"
 

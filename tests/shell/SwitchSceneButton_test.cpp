@@ -9,7 +9,7 @@
 #include "ads/InterstitialTracker.h"
 #include "app/RegisterComponents.h"
 #include "platform/adsdk/MediationSdk.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/SceneUtils.h"
 

@@ -14,7 +14,7 @@
 #include "ads/AdInitializator.h"
 #include "app/RegisterComponents.h"
 #include "platform/adsdk/MediationSdk.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AppPaths.h"
 #include "platform/ui/Text.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 
 namespace testsupport {

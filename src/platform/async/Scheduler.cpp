@@ -1,6 +1,6 @@
 #include "platform/async/Scheduler.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 
 #include "platform/async/Delay.h"
 #include "platform/core/Component.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Object.h"
-#include "platform/core/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 

@@ -25,7 +25,7 @@
 #include "platform/async/ForgottenTasks.h"
 #include "platform/async/Scheduler.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Services.h"
+#include "platform/base/Services.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform::mainthread {
 namespace {

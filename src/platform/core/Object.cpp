@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 

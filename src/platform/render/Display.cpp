@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Image.h"

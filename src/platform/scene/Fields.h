@@ -21,8 +21,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/Event.h"
-#include "platform/core/Math.h"
+#include "platform/base/Event.h"
+#include "platform/base/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/SceneValue.h"
 

@@ -11,8 +11,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Object.h"
 #include "platform/scene/ComponentRegistry.h"

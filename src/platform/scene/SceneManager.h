@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneOperation.h"
 

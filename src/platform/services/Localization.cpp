@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "BuildSettings.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/core/MainThread.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 // rectangle, while it is enabled and its object active under an enabled canvas. A raycast
 // target takes pointer hits (a transparent one too, so it can catch clicks).
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Fields.h"
 
 namespace platform {

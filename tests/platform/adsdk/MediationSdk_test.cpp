@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 using namespace platform::adsdk;

@@ -10,7 +10,7 @@
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -7,7 +7,7 @@
 
 #include "Shot.h"
 #include "UiFixture.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/render/Display.h"
 #include "platform/render/PictureDecoder.h"
 #include "platform/scene/SceneManager.h"

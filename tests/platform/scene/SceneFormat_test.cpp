@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/SceneFixture.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneValidator.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/PictureCache.h"
 #include "platform/ui/RegisterUiComponents.h"
