@@ -6,7 +6,7 @@
 #include "platform/async/Delay.h"
 #include "platform/core/Component.h"
 #include "platform/base/Log.h"
-#include "platform/core/MainThread.h"
+#include "platform/async/MainThread.h"
 #include "platform/core/Object.h"
 #include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"

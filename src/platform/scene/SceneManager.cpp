@@ -13,7 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
-#include "platform/core/MainThread.h"
+#include "platform/async/MainThread.h"
 #include "platform/core/Object.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ParsedScene.h"

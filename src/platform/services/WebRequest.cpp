@@ -13,7 +13,7 @@
 #include "BuildSettings.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
-#include "platform/core/MainThread.h"
+#include "platform/async/MainThread.h"
 
 namespace platform {
 

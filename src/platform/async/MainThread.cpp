@@ -1,4 +1,4 @@
-#include "platform/core/MainThread.h"
+#include "platform/async/MainThread.h"
 
 #include <algorithm>
 #include <stdexcept>
