@@ -11,7 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/render/Display.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"

@@ -10,7 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/scene/SceneJson.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "ui/ColorGroup.h"
 
 namespace fs = std::filesystem;

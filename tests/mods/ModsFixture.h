@@ -21,7 +21,7 @@
 #include "platform/android/JavaClassRegistry.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/Opener.h"
 #include "platform/services/RecordingOpener.h"

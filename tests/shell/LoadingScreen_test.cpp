@@ -11,7 +11,7 @@
 #include "platform/async/Delay.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"

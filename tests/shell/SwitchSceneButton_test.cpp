@@ -10,7 +10,7 @@
 #include "app/RegisterComponents.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/base/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "shell/SceneUtils.h"
 
 using platform::adsdk::AdUnit;

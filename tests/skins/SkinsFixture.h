@@ -15,7 +15,7 @@
 #include "app/RegisterComponents.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/base/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/services/AppPaths.h"
 #include "platform/ui/Text.h"
 #include "shell/SceneUtils.h"

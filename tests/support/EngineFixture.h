@@ -10,7 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace testsupport {
 

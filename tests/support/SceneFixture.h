@@ -14,7 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace testsupport {
 

@@ -10,7 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 namespace {

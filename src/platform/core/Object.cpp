@@ -6,8 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 

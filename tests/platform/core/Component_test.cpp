@@ -14,7 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Scene.h"
+#include "platform/core/Scene.h"
 
 using namespace std::chrono_literals;
 using platform::Component;

@@ -10,7 +10,7 @@
 #include "platform/base/Errors.h"
 #include "platform/render/Display.h"
 #include "platform/render/PictureDecoder.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"

@@ -3,7 +3,7 @@
 #include "support/SceneFixture.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "UiFixture.h"
 #include "platform/base/Errors.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/PictureCache.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"

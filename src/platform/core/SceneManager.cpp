@@ -1,7 +1,7 @@
 // The scene loader: loads are read and checked on a worker (SceneReader, which also
 // describes the file format), then activated here on the main thread in the engine's
 // scene phase.
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 #include <algorithm>
 #include <map>

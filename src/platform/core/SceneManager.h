@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/base/Event.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneOperation.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneOperation.h"
 
 namespace platform {
 
