@@ -15,6 +15,7 @@
 namespace platform {
 namespace {
 Engine* current = nullptr;
+thread_local Engine* engineOfThisWorker = nullptr;
 }  // namespace
 
 // Lifecycle calls into components, in one place so Engine needs no further friendship.
@@ -41,10 +42,15 @@ Engine::Engine(Options options)
     : previous_(current),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
       registry_(std::make_unique<ComponentRegistry>(ComponentRegistry::Global())),
-      workers_(std::make_unique<mainthread::WorkerQueues>(*this)),
+      workers_(std::make_unique<mainthread::WorkerQueues>([this] {
+        engineOfThisWorker = this;
+        ComponentRegistry::UseOnThisWorker(registry_.get());
+      })),
       scenes_(std::make_unique<SceneManager>(*registry_)) {
   scenes_->SetAssetsRoot(options.assets);
   current = this;
+  previousQueues_ = mainthread::WorkerQueues::MakeCurrent(workers_.get());
+  previousRegistry_ = ComponentRegistry::MakeCurrent(registry_.get());
 }
 
 Engine::~Engine() {
@@ -57,6 +63,8 @@ Engine::~Engine() {
   workers_->Shutdown();
   components_.clear();
   services_.Clear();
+  ComponentRegistry::MakeCurrent(previousRegistry_);
+  mainthread::WorkerQueues::MakeCurrent(previousQueues_);
   workers_.reset();
   current = previous_;
 }
@@ -69,7 +77,7 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() noexcept { return current != nullptr; }
 
 Engine* Engine::OfThisThread() noexcept {
-  if (Engine* owner = mainthread::EngineOfThisWorker()) return owner;
+  if (Engine* owner = engineOfThisWorker) return owner;
   return current;
 }
 

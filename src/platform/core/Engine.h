@@ -108,6 +108,8 @@ class Engine {
   void UpdateComponents();
 
   Engine* previous_ = nullptr;
+  mainthread::WorkerQueues* previousQueues_ = nullptr;
+  ComponentRegistry* previousRegistry_ = nullptr;
   std::unique_ptr<Clock> clock_;
   Scheduler scheduler_;
   ForgottenTasks forgotten_;

@@ -92,6 +92,32 @@ class Resolver final : public FieldResolve {
       if (declared[j].type->name == typeName) return components_[found->second][j].get();
     return nullptr;
   }
+  Component* FirstComponent(const Object& object, const std::function<bool(Component&)>& matches) const override {
+    for (const auto& component : object.Components())
+      if (matches(*component)) return component.get();
+    return nullptr;
+  }
+  Component* FirstComponentWithMethod(const Object& object, std::string_view method) const override {
+    for (const auto& component : object.Components()) {
+      const ComponentType* type = registry_.TypeOf(*component);
+      if (type && type->FindMethod(method)) return component.get();
+    }
+    return nullptr;
+  }
+  std::function<void()> MethodListener(Component& component, const std::string& method) const override {
+    const ComponentType* type = registry_.TypeOf(component);
+    const auto* entry = type ? type->FindMethod(method) : nullptr;
+    if (!entry) return {};
+    // Weak, so that an event never keeps a destroyed scene's component alive.
+    std::weak_ptr<Component> weak = component.weak_from_this();
+    return [weak, call = entry->call, method] {
+      auto locked = weak.lock();
+      if (!locked || locked->IsDestroyed())
+        throw MissingObject("the listener's component has been destroyed (method " + Quoted(method) + ")");
+      call(*locked);
+    };
+  }
+  std::string TypeName(const Component& component) const override { return component.TypeName(); }
   const ComponentRegistry& Registry() const override { return registry_; }
   const std::filesystem::path& AssetsRoot() const override { return assets_; }
 
