@@ -9,7 +9,7 @@
 #include "HelpersFixture.h"
 #include "platform/base/Log.h"
 #include "platform/render/Display.h"
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"

@@ -1,4 +1,4 @@
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

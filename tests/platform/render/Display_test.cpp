@@ -9,7 +9,7 @@
 #include "UiFixture.h"
 #include "platform/base/Errors.h"
 #include "platform/render/Display.h"
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RegisterUiComponents.h"
