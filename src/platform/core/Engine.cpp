@@ -50,6 +50,9 @@ Engine::Engine(Options options)
   scenes_->SetAssetsRoot(options.assets);
   current = this;
   previousQueues_ = mainthread::WorkerQueues::MakeCurrent(workers_.get());
+  previousScheduler_ = Scheduler::MakeCurrent(&scheduler_);
+  previousForgotten_ = ForgottenTasks::MakeCurrent(&forgotten_);
+  previousTimes_ = Time::MakeCurrent(&times_);
   previousRegistry_ = ComponentRegistry::MakeCurrent(registry_.get());
 }
 
@@ -64,6 +67,9 @@ Engine::~Engine() {
   components_.clear();
   services_.Clear();
   ComponentRegistry::MakeCurrent(previousRegistry_);
+  Time::MakeCurrent(previousTimes_);
+  ForgottenTasks::MakeCurrent(previousForgotten_);
+  Scheduler::MakeCurrent(previousScheduler_);
   mainthread::WorkerQueues::MakeCurrent(previousQueues_);
   workers_.reset();
   current = previous_;
@@ -88,6 +94,7 @@ void Engine::RunFrame() {
   delta_ = frame_ == 0 && !clock_->IsDeterministic() ? 0.0 : next - now_;
   now_ = next;
   ++frame_;
+  times_ = {now_, delta_, frame_};
   scheduler_.SetFrame(frame_, now_);
 
   RunHooks(FramePhase::Input);
@@ -200,15 +207,5 @@ void Engine::ApplicationPause(bool paused) {
     }
   }
 }
-
-// ---- free functions over the current engine ----
-
-Scheduler& CurrentScheduler() { return Engine::Current().Timers(); }
-ForgottenTasks& CurrentForgottenTasks() { return Engine::Current().Forgotten(); }
-double CurrentFrameTime() { return Engine::HasCurrent() ? Engine::Current().Now() : 0.0; }
-
-float Time::Now() { return Engine::HasCurrent() ? static_cast<float>(Engine::Current().Now()) : 0.0f; }
-float Time::FrameDelta() { return Engine::HasCurrent() ? static_cast<float>(Engine::Current().FrameDelta()) : 0.0f; }
-unsigned long long Time::FrameCount() { return Engine::HasCurrent() ? Engine::Current().FrameCount() : 0; }
 
 }  // namespace platform
