@@ -10,9 +10,9 @@
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "mods/LaunchModWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/File.h"
 

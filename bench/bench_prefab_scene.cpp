@@ -14,9 +14,9 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Display.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/PictureCache.h"
 #include "platform/ui/RegisterUiComponents.h"
 

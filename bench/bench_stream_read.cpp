@@ -10,7 +10,7 @@
 
 #include "content/Utilities.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 
 int main(int argc, char** argv) {

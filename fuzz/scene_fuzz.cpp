@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "app/RegisterComponents.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/scene/SceneReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 
 namespace Quennet::Ads {

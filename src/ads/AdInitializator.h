@@ -17,7 +17,7 @@
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
 

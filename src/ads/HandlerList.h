@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/ListenerKey.h"
+#include "platform/base/ListenerKey.h"
 
 namespace Quennet::Ads {
 

@@ -1,7 +1,7 @@
 #include "ads/InterstitialTracker.h"
 
 #include "ads/AdInitializator.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 std::int32_t InterstitialTracker::_counter = 0;
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <set>
 
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/scene/SceneJson.h"
 
 namespace {

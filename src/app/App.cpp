@@ -14,7 +14,7 @@
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Display.h"
 #include "platform/scene/SceneValidator.h"
 #include "platform/services/AppPaths.h"

@@ -15,7 +15,7 @@
 
 #include "app/AddonArchiveCheck.h"
 #include "app/RegisterComponents.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ParsedScene.h"
 #include "platform/scene/SceneJson.h"

@@ -9,7 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Screen.h"
 
 namespace script {

@@ -13,7 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/Display.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Layout.h"

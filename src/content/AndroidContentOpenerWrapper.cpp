@@ -4,14 +4,12 @@
 #include <fstream>
 
 #include "platform/android/JavaClassRegistry.h"
-#include "platform/core/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Log.h"
 
 namespace fs = std::filesystem;
 using platform::android::JavaClass;
 using platform::android::JavaObject;
-
-std::unique_ptr<JavaClass> AndroidContentOpenerWrapper::m_ajc;
-JavaObject AndroidContentOpenerWrapper::m_context;
 
 namespace {
 
@@ -34,16 +32,25 @@ void AndroidContentOpenerWrapper::OpenContent(const std::string& filePath) {
 }
 
 void AndroidContentOpenerWrapper::ForgetHandles() {
-  m_ajc.reset();
-  m_context.Dispose();
+  if (!platform::Engine::HasCurrent()) return;
+  if (Handles* kept = platform::Engine::Current().GetServices().Find<Handles>()) {
+    kept->m_ajc.reset();
+    kept->m_context.Dispose();
+  }
+}
+
+AndroidContentOpenerWrapper::Handles& AndroidContentOpenerWrapper::Kept() {
+  return platform::Engine::Current().GetServices().GetOrAdd<Handles>([] { return std::make_shared<Handles>(); });
 }
 
 JavaClass& AndroidContentOpenerWrapper::AJC() {
+  std::unique_ptr<JavaClass>& m_ajc = Kept().m_ajc;
   if (!m_ajc) m_ajc = std::make_unique<JavaClass>(kContentOpenerClass);
   return *m_ajc;
 }
 
 const JavaObject& AndroidContentOpenerWrapper::Context() {
+  JavaObject& m_context = Kept().m_context;
   if (m_context.IsNull()) {
     JavaClass player(platform::android::kPlayerActivityClass);
     try {

@@ -1,7 +1,8 @@
 #pragma once
 // AndroidContentOpenerWrapper: the app's side of the content-opener plug-in. It checks
 // that the file exists, then calls the plug-in's static OpenContent(activity, path). The
-// class handle and the activity are looked up once, on first need, and kept.
+// class handle and the activity are looked up once, on first need, and kept by the
+// running engine, so they go before the stand-in classes that answer them.
 #include <memory>
 #include <string>
 
@@ -24,9 +25,12 @@ class AndroidContentOpenerWrapper {
   static void ForgetHandles();
 
  private:
+  // The handles one engine keeps.
+  struct Handles {
+    std::unique_ptr<platform::android::JavaClass> m_ajc;
+    platform::android::JavaObject m_context;
+  };
+  static Handles& Kept();
   static platform::android::JavaClass& AJC();
   static const platform::android::JavaObject& Context();
-
-  static std::unique_ptr<platform::android::JavaClass> m_ajc;
-  static platform::android::JavaObject m_context;
 };

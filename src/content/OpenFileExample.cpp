@@ -4,7 +4,7 @@
 
 #include "content/AndroidContentOpenerWrapper.h"
 #include "platform/async/Delay.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/File.h"
 #include "platform/services/WebRequest.h"

@@ -4,8 +4,8 @@
 
 #include "content/AndroidContentOpenerWrapper.h"
 #include "mods/ModFilePath.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 
 void LaunchGameWindow::Start() {
   _launchGameButton->onClick().AddListener(this, &LaunchGameWindow::LaunchGame);

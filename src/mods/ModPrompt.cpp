@@ -5,7 +5,7 @@
 
 #include "ads/AdInitializator.h"
 #include "platform/async/Forget.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 void ModPrompt::Start() {
   _closeButton->onClick().AddListener(this, &ModPrompt::OnCloseButtonClicked);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/core/Object.h"
 #include "platform/services/AppPaths.h"
 

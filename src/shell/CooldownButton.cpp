@@ -1,6 +1,6 @@
 #include "shell/CooldownButton.h"
 
-#include "platform/core/Time.h"
+#include "platform/base/Time.h"
 
 platform::Event<>& CooldownButton::onClick() {
   EnsureOnClick();

@@ -5,7 +5,7 @@
 // down; one attached to the base widget's own event is not.
 #include <memory>
 
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 

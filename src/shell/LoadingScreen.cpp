@@ -7,9 +7,9 @@
 
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
-#include "platform/core/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/Localization.h"
 
 namespace Loading {

@@ -5,7 +5,7 @@
 
 #include "ads/AdInitializator.h"
 #include "platform/async/Delay.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "shell/Constants.h"
 
 namespace Loading {

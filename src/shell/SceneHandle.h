@@ -1,5 +1,5 @@
 #pragma once
 // The handle of one loaded scene, as SceneUtils::LoadScene hands it back.
-#include "platform/scene/Scene.h"
+#include "platform/core/Scene.h"
 
 using SceneHandle = platform::SceneHandle;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/async/Delay.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace {
 

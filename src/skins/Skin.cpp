@@ -6,7 +6,7 @@
 
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "shell/Constants.h"
 #include "shell/SceneUtils.h"
 #include "skins/SkinLoadWindow.h"

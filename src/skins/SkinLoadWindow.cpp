@@ -7,7 +7,7 @@
 #include "ads/AdInitializator.h"
 #include "content/Utilities.h"
 #include "platform/async/Forget.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/core/Object.h"
 #include "platform/services/Gallery.h"
 

@@ -3,7 +3,7 @@
 // colour to the IColorChanger on the same object, looked up on every call; without one it
 // throws ColorChangerError naming the object.
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Fields.h"
 #include "ui/ColorGroupType.h"
 #include "ui/IColorChanger.h"

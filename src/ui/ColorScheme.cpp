@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/scene/SceneJson.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "ui/ColorGroup.h"
 
 namespace fs = std::filesystem;

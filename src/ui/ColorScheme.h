@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "ui/ColorGroupType.h"
 
 namespace platform {

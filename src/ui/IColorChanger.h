@@ -1,6 +1,6 @@
 #pragma once
 // IColorChanger: applies a colour (RGBA, each from 0 to 1) to the widget of its object.
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 class IColorChanger {
  public:

@@ -1,6 +1,6 @@
 #include "ui/PopUpElement.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/services/Sequence.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "AdvertFixture.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 
 using namespace Quennet::Ads;
 using namespace platform::adsdk;

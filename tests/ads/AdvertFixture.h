@@ -13,7 +13,7 @@
 #include "ads/AdInitializator.h"
 #include "ads/ISController.h"
 #include "app/RegisterComponents.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace testsupport {
 

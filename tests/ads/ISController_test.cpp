@@ -7,8 +7,8 @@
 #include "AdvertFixture.h"
 #include "ads/BannerProperties.h"
 #include "ads/ISController.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 
 using namespace Quennet::Ads;
 using namespace platform::adsdk;

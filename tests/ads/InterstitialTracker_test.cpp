@@ -5,8 +5,8 @@
 
 #include "AdvertFixture.h"
 #include "ads/InterstitialTracker.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 
 using namespace platform::adsdk;
 

@@ -8,7 +8,7 @@
 
 #include "UiFixture.h"
 #include "app/ScriptDriver.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Display.h"
 #include "platform/scene/ComponentRegistry.h"

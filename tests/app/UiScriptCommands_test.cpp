@@ -7,7 +7,7 @@
 #include "UiFixture.h"
 #include "app/ScriptDriver.h"
 #include "app/UiScriptCommands.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Display.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RegisterUiComponents.h"

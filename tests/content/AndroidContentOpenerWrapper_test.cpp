@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ContentFixture.h"
 #include "content/Utilities.h"
 #include "platform/android/JavaException.h"
-#include "platform/core/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -65,6 +68,28 @@ TEST_F(OpenContentTest, FirstCall_CreatesBothHandles_LaterCallsReuseThem) {
     EXPECT_EQ(std::get<JavaObject>(args[0]), JavaClassRegistry::DesktopActivity()) << "the activity comes first";
     EXPECT_EQ(std::get<std::string>(args[1]), file.string());
   }
+}
+
+// The handles and the stand-in classes belong to the engine that made them: an engine
+// that ends takes them along (before any process-wide teardown could run), and the next
+// one answers with its own.
+TEST_F(OpenContentTest, HandlesAndStandIns_GoWithTheirEngine) {
+  auto file = Assets().Write("data/mods/farm.mcaddon", "farm");
+  std::optional<JavaClass> survivor;
+  {
+    platform::Engine inner;
+    RecordPlugInCalls();
+    Loading::Utilities::OpenFileAtPath(file.string());
+    ASSERT_EQ(calls_.size(), 1u);
+    survivor.emplace(kPlayerActivityClass);
+  }
+  EXPECT_THROW(survivor->GetStatic<JavaObject>("currentActivity"), JavaException) << "its engine is gone";
+  survivor.reset();
+
+  Loading::Utilities::OpenFileAtPath(file.string());
+  EXPECT_EQ(calls_.size(), 1u) << "the ended engine's plug-in and handle are not reused";
+  EXPECT_THAT(recorder_->Opened(), ElementsAre(file.string()));
+  EXPECT_EQ(JavaClassRegistry::Global().HandlesCreated(kContentOpenerClass), 1);
 }
 
 TEST_F(OpenContentTest, DefaultPlugIn_HandsThePathToTheDesktopOpener) {

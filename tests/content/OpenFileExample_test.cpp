@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "ContentFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/ui/EventSystem.h"
 #include "support/LoopbackHttpServer.h"

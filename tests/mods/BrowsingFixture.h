@@ -11,7 +11,7 @@
 #include "ModsFixture.h"
 #include "ads/InterstitialTracker.h"
 #include "mods/ModData.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -9,9 +9,9 @@
 
 #include "EngineFixture.h"
 #include "platform/async/Delay.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Canvas.h"

@@ -7,8 +7,8 @@
 
 #include "EngineFixture.h"
 #include "app/RegisterComponents.h"
-#include "platform/core/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/base/Log.h"
+#include "platform/core/SceneManager.h"
 #include "shell/Entry.h"
 
 namespace {

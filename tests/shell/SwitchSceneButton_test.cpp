@@ -9,8 +9,8 @@
 #include "ads/InterstitialTracker.h"
 #include "app/RegisterComponents.h"
 #include "platform/adsdk/MediationSdk.h"
-#include "platform/core/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/base/Log.h"
+#include "platform/core/SceneManager.h"
 #include "shell/SceneUtils.h"
 
 using platform::adsdk::AdUnit;

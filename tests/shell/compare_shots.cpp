@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/base/Log.h"
+#include "platform/core/SceneManager.h"
 
 namespace testsupport {
 

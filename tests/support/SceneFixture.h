@@ -10,11 +10,11 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace testsupport {
 

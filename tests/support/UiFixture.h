@@ -9,7 +9,7 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Object.h"
-#include "platform/scene/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

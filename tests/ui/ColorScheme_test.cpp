@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "HelpersFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Display.h"
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"

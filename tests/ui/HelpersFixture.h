@@ -7,7 +7,7 @@
 #include "UiFixture.h"
 #include "app/RegisterComponents.h"
 #include "platform/core/Object.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/services/AppPaths.h"
 
 inline std::filesystem::path HelpersAssets() { return std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/ui/assets"; }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HelpersFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Text.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "HelpersFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Screen.h"

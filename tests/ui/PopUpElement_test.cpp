@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HelpersFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/Ease.h"
 #include "platform/ui/Layout.h"
 

@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "platform/adsdk/AdTypes.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/core/Ref.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform::adsdk {
 namespace {

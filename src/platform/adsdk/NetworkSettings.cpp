@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/BoundedJson.h"
+#include "platform/base/BoundedJson.h"
 
 namespace platform::adsdk {
 namespace {

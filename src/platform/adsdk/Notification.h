@@ -12,7 +12,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 
 namespace platform::adsdk {
 

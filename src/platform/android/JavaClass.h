@@ -2,6 +2,7 @@
 // JavaClass: a handle to an Android class by name, for static field reads and static
 // method calls. On the desktop the class is looked up in the JavaClassRegistry. A handle
 // is released by Dispose or when it is destroyed. Main thread only.
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "platform/android/JavaValue.h"
 
 namespace platform::android {
+
+class JavaClassRegistry;
 
 class JavaClass {
  public:
@@ -52,9 +55,11 @@ class JavaClass {
     return JavaValue(std::forward<V>(value));
   }
   std::string WrongKind(const std::string& field, const JavaValue& value) const;
-  void CheckUsable() const;
+  // The registry that answers this handle; throws once released or once it is gone.
+  std::shared_ptr<JavaClassRegistry> Registry() const;
 
   std::string name_;
+  std::weak_ptr<JavaClassRegistry> registry_;
   bool disposed_ = false;
 };
 

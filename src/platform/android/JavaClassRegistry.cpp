@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/android/JavaException.h"
+#include "platform/core/Engine.h"
 #include "platform/services/Opener.h"
 
 namespace platform::android {
@@ -41,10 +42,8 @@ std::shared_ptr<const StandInClass> ContentOpenerClass() {
 JavaClassRegistry::JavaClassRegistry() { RestoreDefaults(); }
 
 JavaClassRegistry& JavaClassRegistry::Global() {
-  // Never destroyed: handles kept in statics (the content opener's) are released at exit,
-  // possibly after a function-local registry would already be gone.
-  static JavaClassRegistry* const registry = new JavaClassRegistry;
-  return *registry;
+  return Engine::Current().GetServices().GetOrAdd<JavaClassRegistry>(
+      [] { return std::shared_ptr<JavaClassRegistry>(new JavaClassRegistry()); });
 }
 
 const JavaObject& JavaClassRegistry::DesktopActivity() {

@@ -3,7 +3,9 @@
 // with the player class (kPlayerActivityClass, whose static "currentActivity" is the
 // app's activity) and the content-opener plug-in (kContentOpenerClass, whose static
 // "OpenContent"(activity, path) hands the path to the current Opener). Tests install
-// stand-ins of their own and restore the defaults. Main thread only.
+// stand-ins of their own and restore the defaults. Each engine owns one registry, which
+// goes with the engine's other services; a class handle that outlives it releases nothing.
+// Main thread only.
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +18,9 @@ namespace platform::android {
 inline constexpr const char* kPlayerActivityClass = "com.modshelf.player.PlayerActivity";
 inline constexpr const char* kContentOpenerClass = "com.brambletoft.ostel.pellarplugin.ContentOpener";
 
-class JavaClassRegistry {
+class JavaClassRegistry : public std::enable_shared_from_this<JavaClassRegistry> {
  public:
+  // The current engine's registry. Throws std::logic_error when no engine is running.
   static JavaClassRegistry& Global();
 
   // Installs `standIn` under `name` (replacing any) and gives back the one it replaced.

@@ -8,7 +8,7 @@
 
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
-#include "platform/core/MainThread.h"
+#include "platform/async/MainThread.h"
 
 namespace platform {
 

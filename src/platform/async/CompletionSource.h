@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/async/Task.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 namespace platform {
 

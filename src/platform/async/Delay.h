@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The running engine's scheduler and frame time (defined with the engine).
+// The current scheduler (throws std::logic_error when none is) and its frame time (0
+// when none is).
 Scheduler& CurrentScheduler();
 double CurrentFrameTime();
 

@@ -8,7 +8,7 @@
 
 #include "platform/async/ForgottenTasks.h"
 #include "platform/async/Task.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform {
 namespace detail {

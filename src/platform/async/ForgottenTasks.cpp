@@ -1,6 +1,19 @@
 #include "platform/async/ForgottenTasks.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace platform {
+namespace {
+ForgottenTasks* current = nullptr;
+}  // namespace
+
+ForgottenTasks* ForgottenTasks::MakeCurrent(ForgottenTasks* tasks) noexcept { return std::exchange(current, tasks); }
+
+ForgottenTasks& CurrentForgottenTasks() {
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
+}
 
 void ForgottenTasks::DestroyAll() noexcept {
   while (!frames_.empty()) {

@@ -24,11 +24,14 @@ class ForgottenTasks {
   // destroyed twice and none is left behind.
   void DestroyAll() noexcept;
 
+  // Makes `tasks` (or none) current; gives back the previous ones.
+  static ForgottenTasks* MakeCurrent(ForgottenTasks* tasks) noexcept;
+
  private:
   std::unordered_set<void*> frames_;
 };
 
-// The forgotten tasks of the running engine (defined with the engine).
+// The current forgotten tasks (the running engine's); throws std::logic_error when none are.
 ForgottenTasks& CurrentForgottenTasks();
 
 }  // namespace platform

@@ -1,8 +1,23 @@
 #include "platform/async/Scheduler.h"
 
-#include "platform/core/Log.h"
+#include <stdexcept>
+#include <utility>
+
+#include "platform/base/Log.h"
 
 namespace platform {
+namespace {
+Scheduler* current = nullptr;
+}  // namespace
+
+Scheduler* Scheduler::MakeCurrent(Scheduler* scheduler) noexcept { return std::exchange(current, scheduler); }
+
+Scheduler& CurrentScheduler() {
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
+}
+
+double CurrentFrameTime() { return current ? current->Now() : 0.0; }
 
 std::shared_ptr<Scheduler::Entry> Scheduler::Push(std::shared_ptr<Entry> entry) {
   entry->sequence_ = nextSequence_++;

@@ -1,6 +1,7 @@
 #pragma once
 // The main thread's timers: continuations due at a frame time, or in the next frame.
-// The engine resumes them once a frame, in order of due time and then of scheduling.
+// The engine resumes them once a frame, in order of due time and then of scheduling, and
+// makes its scheduler current while it runs. Main thread only.
 #include <coroutine>
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,11 @@ class Scheduler {
     frame_ = frame;
     now_ = now;
   }
+  // The frame time given by the last SetFrame or RunDue.
+  double Now() const noexcept { return now_; }
+
+  // Makes `scheduler` (or none) current; gives back the previous one.
+  static Scheduler* MakeCurrent(Scheduler* scheduler) noexcept;
 
  private:
   struct Later {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "platform/core/MainThread.h"
+#include "platform/async/MainThread.h"
 
 namespace platform {
 

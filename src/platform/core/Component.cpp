@@ -3,8 +3,8 @@
 #include <typeinfo>
 
 #include "platform/async/Forget.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {

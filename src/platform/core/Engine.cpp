@@ -5,16 +5,17 @@
 
 #include "platform/async/Delay.h"
 #include "platform/core/Component.h"
-#include "platform/core/Log.h"
-#include "platform/core/MainThread.h"
+#include "platform/base/Log.h"
+#include "platform/async/MainThread.h"
 #include "platform/core/Object.h"
-#include "platform/core/Time.h"
+#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 namespace {
 Engine* current = nullptr;
+thread_local Engine* engineOfThisWorker = nullptr;
 }  // namespace
 
 // Lifecycle calls into components, in one place so Engine needs no further friendship.
@@ -41,10 +42,18 @@ Engine::Engine(Options options)
     : previous_(current),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
       registry_(std::make_unique<ComponentRegistry>(ComponentRegistry::Global())),
-      workers_(std::make_unique<mainthread::WorkerQueues>(*this)),
+      workers_(std::make_unique<mainthread::WorkerQueues>([this] {
+        engineOfThisWorker = this;
+        ComponentRegistry::UseOnThisWorker(registry_.get());
+      })),
       scenes_(std::make_unique<SceneManager>(*registry_)) {
   scenes_->SetAssetsRoot(options.assets);
   current = this;
+  previousQueues_ = mainthread::WorkerQueues::MakeCurrent(workers_.get());
+  previousScheduler_ = Scheduler::MakeCurrent(&scheduler_);
+  previousForgotten_ = ForgottenTasks::MakeCurrent(&forgotten_);
+  previousTimes_ = Time::MakeCurrent(&times_);
+  previousRegistry_ = ComponentRegistry::MakeCurrent(registry_.get());
 }
 
 Engine::~Engine() {
@@ -57,6 +66,11 @@ Engine::~Engine() {
   workers_->Shutdown();
   components_.clear();
   services_.Clear();
+  ComponentRegistry::MakeCurrent(previousRegistry_);
+  Time::MakeCurrent(previousTimes_);
+  ForgottenTasks::MakeCurrent(previousForgotten_);
+  Scheduler::MakeCurrent(previousScheduler_);
+  mainthread::WorkerQueues::MakeCurrent(previousQueues_);
   workers_.reset();
   current = previous_;
 }
@@ -69,7 +83,7 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() noexcept { return current != nullptr; }
 
 Engine* Engine::OfThisThread() noexcept {
-  if (Engine* owner = mainthread::EngineOfThisWorker()) return owner;
+  if (Engine* owner = engineOfThisWorker) return owner;
   return current;
 }
 
@@ -80,6 +94,7 @@ void Engine::RunFrame() {
   delta_ = frame_ == 0 && !clock_->IsDeterministic() ? 0.0 : next - now_;
   now_ = next;
   ++frame_;
+  times_ = {now_, delta_, frame_};
   scheduler_.SetFrame(frame_, now_);
 
   RunHooks(FramePhase::Input);
@@ -192,15 +207,5 @@ void Engine::ApplicationPause(bool paused) {
     }
   }
 }
-
-// ---- free functions over the current engine ----
-
-Scheduler& CurrentScheduler() { return Engine::Current().Timers(); }
-ForgottenTasks& CurrentForgottenTasks() { return Engine::Current().Forgotten(); }
-double CurrentFrameTime() { return Engine::HasCurrent() ? Engine::Current().Now() : 0.0; }
-
-float Time::Now() { return Engine::HasCurrent() ? static_cast<float>(Engine::Current().Now()) : 0.0f; }
-float Time::FrameDelta() { return Engine::HasCurrent() ? static_cast<float>(Engine::Current().FrameDelta()) : 0.0f; }
-unsigned long long Time::FrameCount() { return Engine::HasCurrent() ? Engine::Current().FrameCount() : 0; }
 
 }  // namespace platform

@@ -25,7 +25,8 @@
 #include "platform/async/ForgottenTasks.h"
 #include "platform/async/Scheduler.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Services.h"
+#include "platform/base/Services.h"
+#include "platform/base/Time.h"
 
 namespace platform {
 
@@ -108,6 +109,11 @@ class Engine {
   void UpdateComponents();
 
   Engine* previous_ = nullptr;
+  mainthread::WorkerQueues* previousQueues_ = nullptr;
+  ComponentRegistry* previousRegistry_ = nullptr;
+  Scheduler* previousScheduler_ = nullptr;
+  ForgottenTasks* previousForgotten_ = nullptr;
+  const FrameTimes* previousTimes_ = nullptr;
   std::unique_ptr<Clock> clock_;
   Scheduler scheduler_;
   ForgottenTasks forgotten_;
@@ -121,6 +127,7 @@ class Engine {
   double now_ = 0;
   double delta_ = 0;
   std::uint64_t frame_ = 0;
+  FrameTimes times_;
   bool quit_ = false;
 };
 

@@ -4,10 +4,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/core/Object.h"
 
 namespace platform {

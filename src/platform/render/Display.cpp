@@ -8,11 +8,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/DrawOrder.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
@@ -67,15 +66,7 @@ std::uint64_t Display::Impl::Signature() const {
     mixValue(placed.clipped);
     if (placed.clipped) mixValue(placed.clip);
     mixValue(placed.graphic->DrawColor());
-    if (const auto* image = dynamic_cast<const Image*>(placed.graphic)) {
-      const auto& sprite = image->GetSprite();
-      mixValue(sprite ? sprite->GetPicture()->Id() : 0);
-      mixValue(image->GetType());
-      mixValue(image->TileSize());
-      mixValue(image->PreservesAspect());
-    } else if (const auto* label = dynamic_cast<const Text*>(placed.graphic)) {
-      mixValue(label->Revision());
-    }
+    mixValue(placed.graphic->ContentSignature());
   }
   return hash;
 }

@@ -1,4 +1,4 @@
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/BoundedFile.h"
+#include "platform/base/BoundedFile.h"
 
 namespace platform::render {
 namespace {

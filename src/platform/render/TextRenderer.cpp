@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/FontLocator.h"
 #include "platform/ui/Text.h"
 

@@ -23,6 +23,19 @@ void Tint(SDL_Texture* texture, Color color) {
 
 }  // namespace
 
+class UiRenderer::Painter final : public GraphicPainter {
+ public:
+  Painter(UiRenderer& renderer, const SDL_FRect& target, float scale)
+      : renderer_(renderer), target_(target), scale_(scale) {}
+  void Paint(const Image& image) override { renderer_.DrawImage(image, target_, scale_); }
+  void Paint(const Text& label) override { renderer_.DrawText(label, target_, scale_); }
+
+ private:
+  UiRenderer& renderer_;
+  const SDL_FRect& target_;
+  float scale_;
+};
+
 UiRenderer::UiRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
     : renderer_(renderer), text_(renderer, fontFile) {}
 
@@ -75,8 +88,7 @@ void UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int
   bool clipping = false;
   SDL_Rect clip{};
   for (const PlacedGraphic& placed : graphics) {
-    const auto* image = dynamic_cast<const Image*>(placed.graphic);
-    const SDL_FRect target = toPixels(image ? image->DrawRect(placed.rect) : placed.rect);
+    const SDL_FRect target = toPixels(placed.graphic->DrawRect(placed.rect));
     if (target.w <= 0 || target.h <= 0) continue;
     if (target.x >= static_cast<float>(width) || target.y >= static_cast<float>(height) || target.x + target.w <= 0 ||
         target.y + target.h <= 0)
@@ -95,10 +107,8 @@ void UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int
       SDL_RenderSetClipRect(renderer_, nullptr);
       clipping = false;
     }
-    if (image)
-      DrawImage(*image, target, scale);
-    else if (const auto* label = dynamic_cast<const Text*>(placed.graphic))
-      DrawText(*label, target, scale);
+    Painter painter(*this, target, scale);
+    placed.graphic->PaintWith(painter);
   }
   if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
   if (++frames_ % 120 == 0) SweepTextures();

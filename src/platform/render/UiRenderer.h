@@ -36,6 +36,8 @@ class UiRenderer {
   std::size_t TextureCount() const noexcept { return textures_.size(); }
 
  private:
+  // Hands each graphic's own kind to DrawImage or DrawText.
+  class Painter;
   struct PictureTexture {
     std::weak_ptr<const Picture> picture;
     SDL_Texture* texture = nullptr;

@@ -1,8 +1,12 @@
 #include "platform/scene/ComponentRegistry.h"
 
-#include "platform/core/Engine.h"
+#include <utility>
 
 namespace platform {
+namespace {
+ComponentRegistry* currentRegistry = nullptr;  // the main thread's
+thread_local ComponentRegistry* registryOfThisWorker = nullptr;
+}  // namespace
 
 const FieldList<Component>::FieldEntry* ComponentType::FindField(std::string_view field) const {
   for (const auto& entry : fields)
@@ -17,10 +21,17 @@ const FieldList<Component>::MethodEntry* ComponentType::FindMethod(std::string_v
 }
 
 ComponentRegistry& ComponentRegistry::Global() {
-  if (Engine* engine = Engine::OfThisThread()) return engine->Registry();
+  if (ComponentRegistry* registry = registryOfThisWorker) return *registry;
+  if (ComponentRegistry* registry = currentRegistry) return *registry;
   static ComponentRegistry withoutEngine;
   return withoutEngine;
 }
+
+ComponentRegistry* ComponentRegistry::MakeCurrent(ComponentRegistry* registry) noexcept {
+  return std::exchange(currentRegistry, registry);
+}
+
+void ComponentRegistry::UseOnThisWorker(ComponentRegistry* registry) noexcept { registryOfThisWorker = registry; }
 
 ComponentType& ComponentRegistry::Add(ComponentType type) {
   // A second registration keeps the first: scene loads may be holding pointers into it.
@@ -35,8 +46,8 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   return found == byName_.end() ? nullptr : &found->second;
 }
 
-const ComponentType* ComponentRegistry::TypeOf(const Component& component) const {
-  auto found = nameByType_.find(std::type_index(typeid(component)));
+const ComponentType* ComponentRegistry::TypeOf(std::type_index type) const {
+  auto found = nameByType_.find(type);
   return found == nameByType_.end() ? nullptr : Find(found->second);
 }
 

@@ -9,10 +9,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/scene/Fields.h"
 
 namespace platform {
+
+class Component;
 
 struct ComponentType {
   std::string name;
@@ -34,12 +35,16 @@ struct ComponentType {
 
 class ComponentRegistry {
  public:
-  // The current engine's registry (on its worker threads too), or, while no engine runs,
-  // the registry that the next engine starts from. Registering the same type twice is
+  // The current registry (an engine makes its own current while it runs, on its worker
+  // threads too), or, while none is, the registry that the next engine starts from. Registering the same type twice is
   // harmless. Threading contract: the engine's scene worker reads its registry without a
   // lock while a scene load is in flight, so register types on the main thread before
   // loading the scenes that name them; nothing else may change a registry that loads use.
   static ComponentRegistry& Global();
+  // Makes `registry` (or none) current on the main thread; gives back the previous one.
+  static ComponentRegistry* MakeCurrent(ComponentRegistry* registry) noexcept;
+  // Makes `registry` current on the calling worker thread for the rest of its life.
+  static void UseOnThisWorker(ComponentRegistry* registry) noexcept;
 
   // Registers T under `name`; T's DescribeFields, when it has one, declares its fields.
   template <class T>
@@ -65,7 +70,12 @@ class ComponentRegistry {
 
   const ComponentType* Find(std::string_view name) const;
   // The registered type of this component's exact class, or null.
-  const ComponentType* TypeOf(const Component& component) const;
+  template <class C>
+    requires std::is_base_of_v<Component, C>
+  const ComponentType* TypeOf(const C& component) const {
+    return TypeOf(std::type_index(typeid(component)));
+  }
+  const ComponentType* TypeOf(std::type_index type) const;
   std::vector<std::string> Names() const;
 
  private:

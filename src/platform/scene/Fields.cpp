@@ -6,9 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/core/Component.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Object.h"
+#include "platform/base/Errors.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform::detail {
@@ -28,15 +26,6 @@ std::string ReadableTypeName(const char* mangled) {
 const std::string* ComponentName(const SceneValue& reference) {
   const SceneValue* component = reference.Find("component");
   return component && component->IsString() ? &component->AsString() : nullptr;
-}
-
-// The first component on `object` whose registered type declares `method`.
-Component* FirstWithMethod(const Object& object, std::string_view method, const ComponentRegistry& registry) {
-  for (const auto& component : object.Components()) {
-    const ComponentType* type = registry.TypeOf(*component);
-    if (type && type->FindMethod(method)) return component.get();
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -115,8 +104,7 @@ Component* ResolveComponent(const SceneValue& value, const FieldResolve& resolve
     return component;
   }
   Object* object = ResolveObject(value, resolve);
-  for (const auto& component : object->Components())
-    if (matches(*component)) return component.get();
+  if (Component* component = resolve.FirstComponent(*object, matches)) return component;
   resolve.Fail("object " + Quoted(id) + " has no component of type " + ReadableTypeName(wanted));
   return nullptr;  // not reached: Fail throws
 }
@@ -158,22 +146,14 @@ void ReadEventListeners(const SceneValue& value, Event<>& event, const FieldReso
     if (ComponentName(target)) {
       component = ResolveComponent(target, resolve, [](Component&) { return true; }, "");
     } else {
-      component = FirstWithMethod(*ResolveObject(target, resolve), method, resolve.Registry());
+      component = resolve.FirstComponentWithMethod(*ResolveObject(target, resolve), method);
       if (!component)
         resolve.Fail("object " + Quoted(target.Find("ref")->AsString()) + " has no component with a method " +
                      Quoted(method));
     }
-    const ComponentType* type = resolve.Registry().TypeOf(*component);
-    const auto* entry = type ? type->FindMethod(method) : nullptr;
-    if (!entry) resolve.Fail("component " + component->TypeName() + " has no method " + Quoted(method));
-    // Weak, so that an event never keeps a destroyed scene's component alive.
-    std::weak_ptr<Component> weak = component->weak_from_this();
-    event.AddListener([weak, call = entry->call, method] {
-      auto locked = weak.lock();
-      if (!locked || locked->IsDestroyed())
-        throw MissingObject("the listener's component has been destroyed (method " + Quoted(method) + ")");
-      call(*locked);
-    });
+    std::function<void()> call = resolve.MethodListener(*component, method);
+    if (!call) resolve.Fail("component " + resolve.TypeName(*component) + " has no method " + Quoted(method));
+    event.AddListener(std::move(call));
   }
 }
 

@@ -21,16 +21,19 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/Event.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Event.h"
+#include "platform/base/Math.h"
 #include "platform/scene/SceneValue.h"
 
 namespace platform {
 
+// Objects, components and their checked references live in the layer above; the engine
+// that activates scenes answers FieldResolve for them.
 class Component;
 class Object;
 class ComponentRegistry;
+template <class T>
+class Ref;
 
 // Worker-thread context of a scene check. Fail() throws a SceneFormatError whose message
 // names the file, the object id and the field path.
@@ -76,6 +79,15 @@ class FieldResolve {
   virtual Object* FindObject(std::string_view id) const = 0;
   // The first component on object `id` of registered type `typeName`, or null.
   virtual Component* FindComponent(std::string_view id, std::string_view typeName) const = 0;
+  // The first component on `object` for which `matches` answers true, or null.
+  virtual Component* FirstComponent(const Object& object, const std::function<bool(Component&)>& matches) const = 0;
+  // The first component on `object` whose registered type declares `method`, or null.
+  virtual Component* FirstComponentWithMethod(const Object& object, std::string_view method) const = 0;
+  // A listener that calls `method` of `component` (empty when its registered type has no
+  // such method). It holds the component weakly and throws MissingObject once it is gone.
+  virtual std::function<void()> MethodListener(Component& component, const std::string& method) const = 0;
+  // The component's type name, for messages.
+  virtual std::string TypeName(const Component& component) const = 0;
   virtual const ComponentRegistry& Registry() const = 0;
   virtual const std::filesystem::path& AssetsRoot() const = 0;
 };
@@ -284,7 +296,7 @@ struct FieldTraits<Ref<T>> {
       return;
     }
     if constexpr (std::is_same_v<T, Object>) {
-      out = Ref<Object>(detail::ResolveObject(value, resolve));
+      out = Ref<T>(detail::ResolveObject(value, resolve));
     } else {
       Component* component = detail::ResolveComponent(
           value, resolve, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, typeid(T).name());

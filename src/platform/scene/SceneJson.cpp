@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 namespace platform {
 namespace {

@@ -39,7 +39,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneJson.h"
 

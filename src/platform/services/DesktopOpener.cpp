@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 extern char** environ;
 

@@ -17,7 +17,7 @@
 #include <system_error>
 
 #include "platform/async/Background.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/async/Forget.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/File.h"
 

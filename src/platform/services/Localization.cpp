@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/core/BoundedJson.h"
-#include "platform/core/Log.h"
+#include "platform/base/BoundedJson.h"
+#include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 
 namespace fs = std::filesystem;

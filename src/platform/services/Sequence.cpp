@@ -1,6 +1,6 @@
 #include "platform/services/Sequence.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/services/Ease.h"
 
 namespace platform {

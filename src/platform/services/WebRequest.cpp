@@ -16,9 +16,9 @@
 #include <utility>
 
 #include "BuildSettings.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
-#include "platform/core/MainThread.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/async/MainThread.h"
 #include "platform/services/CurlLibrary.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 // it with an event of its own and listen to the widget's own click through
 // `BaseClickEvent()` (or a qualified `Button::onClick()`); both name the same event.
 // Derived classes that override Awake must call `Button::Awake()`.
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Graphic.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"

@@ -8,7 +8,7 @@
 // off-screen entries of a long scrolled list cost nothing to draw or to hit-test.
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include "platform/core/Component.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/IPointerClickHandler.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/ui/DrawOrder.h"
 
 namespace platform {

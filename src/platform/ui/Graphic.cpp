@@ -17,3 +17,12 @@ Color Graphic::DrawColor() const noexcept {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void Graphic::MixSignature(std::uint64_t& hash, const void* data, std::size_t size) noexcept {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
+
+}  // namespace platform

@@ -3,11 +3,30 @@
 // (alpha included) times the tint that a button may lay over it, inside its object's
 // rectangle, while it is enabled and its object active under an enabled canvas. A raycast
 // target takes pointer hits (a transparent one too, so it can catch clicks).
+//
+// The renderer draws any graphic without knowing its type: a graphic hands itself to a
+// GraphicPainter's overload for its kind, tells where it draws inside its rectangle, and
+// sums up what it draws beyond colour and rectangle in a signature, so an unchanged frame
+// is known without looking inside the widgets.
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Fields.h"
 
 namespace platform {
+
+class Image;
+class Text;
+
+// What draws graphics (the render backend implements it).
+class GraphicPainter {
+ public:
+  virtual ~GraphicPainter() = default;
+  virtual void Paint(const Image& image) = 0;
+  virtual void Paint(const Text& label) = 0;
+};
 
 class Graphic : public Component {
  public:
@@ -23,7 +42,17 @@ class Graphic : public Component {
   // Colour times tint, as drawn.
   Color DrawColor() const noexcept;
 
+  // Calls the painter's overload for this graphic's kind.
+  virtual void PaintWith(GraphicPainter& painter) const = 0;
+  // Where this graphic draws inside `rect` (all of it unless it says otherwise).
+  virtual Rect DrawRect(const Rect& rect) const { return rect; }
+  // Changes whenever what it draws changes, colour and rectangle aside.
+  virtual std::uint64_t ContentSignature() const = 0;
+
  protected:
+  // Mixes `size` bytes at `data` into a signature (FNV-1a).
+  static void MixSignature(std::uint64_t& hash, const void* data, std::size_t size) noexcept;
+
   Color color_{1, 1, 1, 1};
   bool raycastTarget_ = true;
 

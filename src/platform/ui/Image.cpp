@@ -24,6 +24,16 @@ void Image::SetPreserveAspect(bool preserve) {
   preserveAspect_ = preserve;
 }
 
+std::uint64_t Image::ContentSignature() const {
+  std::uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](const auto& value) { MixSignature(hash, &value, sizeof(value)); };
+  mix(sprite_ ? sprite_->GetPicture()->Id() : 0);
+  mix(type_);
+  mix(TileSize());
+  mix(preserveAspect_);
+  return hash;
+}
+
 Rect Image::DrawRect(const Rect& rect) const {
   if (!preserveAspect_ || !sprite_ || type_ != ImageType::Simple || rect.width <= 0 || rect.height <= 0) return rect;
   const float aspect = static_cast<float>(sprite_->Width()) / static_cast<float>(sprite_->Height());

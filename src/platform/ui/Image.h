@@ -33,7 +33,10 @@ class Image : public Graphic {
   void SetPreserveAspect(bool preserve);
 
   // Where a simple image draws inside `rect` (all of it unless it keeps its aspect).
-  Rect DrawRect(const Rect& rect) const;
+  Rect DrawRect(const Rect& rect) const override;
+  void PaintWith(GraphicPainter& painter) const override { painter.Paint(*this); }
+  // The sprite's picture, the drawing mode, the tile size and the aspect switch.
+  std::uint64_t ContentSignature() const override;
 
   // The size of one tile in canvas units (tiled drawing); zero without a sprite. The
   // multiplier counts as at least 0.01, so a zero never makes endless tiles.

@@ -1,7 +1,7 @@
 #pragma once
 // Input: the state of the UI pointer in the current frame, as components read it in Update.
 // Without an event system every query answers "no pointer".
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // The topmost object with a Canvas covers the whole canvas; below it each object resolves
 // its rect transform inside its parent's rectangle, and its local scale scales it and its
 // children around its pivot. An object under no canvas is laid out against the canvas too.
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 

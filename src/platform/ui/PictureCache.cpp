@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 
 namespace platform {
 

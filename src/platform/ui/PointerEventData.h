@@ -2,7 +2,7 @@
 // PointerEventData: one pointer event as handlers see it. Positions are in canvas units
 // (origin lower left, y up). A handler that marks the event used stops it from going on to
 // the handlers further up the hierarchy.
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // Canvases lay out in reference units: a 1920x1080 reference scaled uniformly to fit the
 // screen, the canvas taking the whole screen (the shorter fit decides the scale, so the
 // other side gets more reference units). Main thread only.
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 //
 // Its look comes from child objects: the fill's anchors span from 0 to the value's
 // fraction, the handle's anchors sit at that fraction (both along x, in their parents).
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/IPointerDragHandler.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Picture.h"
 

@@ -53,6 +53,8 @@ class Text : public Graphic {
   // Counts the changes that need the text drawn anew (text, size, alignment, wrapping,
   // fit).
   std::uint64_t Revision() const noexcept { return revision_; }
+  void PaintWith(GraphicPainter& painter) const override { painter.Paint(*this); }
+  std::uint64_t ContentSignature() const override { return revision_; }
 
   static void DescribeFields(FieldList<Text>& f);
 

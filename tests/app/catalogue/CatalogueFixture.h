@@ -18,7 +18,7 @@
 #include "app/RegisterComponents.h"
 #include "mods/ModData.h"
 #include "platform/core/Component.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Image.h"

@@ -6,7 +6,7 @@
 
 #include "AdsFixture.h"
 #include "platform/render/Display.h"
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RegisterUiComponents.h"

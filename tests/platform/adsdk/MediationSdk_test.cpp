@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 
 using namespace platform;
 using namespace platform::adsdk;

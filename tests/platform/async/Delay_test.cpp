@@ -11,7 +11,7 @@
 #include "platform/async/Background.h"
 #include "platform/async/Forget.h"
 #include "platform/async/Task.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 using namespace std::chrono_literals;
 using platform::Task;

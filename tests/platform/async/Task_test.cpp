@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/async/CompletionSource.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 using platform::CompletionSource;
 using platform::Task;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "platform/core/BoundedFile.h"
-#include "platform/core/BoundedJson.h"
+#include "platform/base/BoundedFile.h"
+#include "platform/base/BoundedJson.h"
 
 namespace {
 

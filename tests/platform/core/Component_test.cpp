@@ -10,11 +10,11 @@
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Scene.h"
+#include "platform/core/Scene.h"
 
 using namespace std::chrono_literals;
 using platform::Component;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -2,15 +2,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Shot.h"
 #include "UiFixture.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "platform/render/Display.h"
-#include "platform/render/PictureDecoder.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/ui/PictureDecoder.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"
@@ -114,6 +117,31 @@ TEST_F(DisplayTest, UnchangedFramesAreNotDrawnAgain) {
   Find("Note").SetActive(false);
   Engine().RunFrames(10);
   EXPECT_EQ(display.FramesDrawn(), 3u);
+}
+
+// The display knows no widget type: each change below reaches it only through what the
+// widget reports of its own content, and each draws exactly one new frame.
+TEST_F(DisplayTest, EachChangeAWidgetReports_DrawsOneNewFrame) {
+  Display display(Engine(), Options(true));
+  Engine().RunFrames(5);
+  Image& icon = *Find("Icon").GetComponent<Image>();
+  Image& tiles = *Find("Tiles").GetComponent<Image>();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"label text", [&] { Find("Title").GetComponent<Text>()->SetText("Changed"); }},
+      {"label alignment", [&] { Find("Note").GetComponent<Text>()->SetAlignment(TextAlignment::UpperRight); }},
+      {"sprite", [&] { icon.SetSprite(tiles.GetSprite()); }},
+      {"no sprite", [&] { icon.SetSprite(nullptr); }},
+      {"tile size", [&] { tiles.SetPixelsPerUnitMultiplier(2); }},
+      {"drawing mode", [&] { tiles.SetType(ImageType::Simple); }},
+      {"aspect", [&] { tiles.SetPreserveAspect(true); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    const auto before = display.FramesDrawn();
+    change();
+    Engine().RunFrames(3);
+    EXPECT_EQ(display.FramesDrawn(), before + 1);
+  }
 }
 
 TEST_F(DisplayTest, Headless_TapThroughDisplayClicksButton) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 
 namespace {
 

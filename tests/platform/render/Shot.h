@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/render/PictureDecoder.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Screen.h"
 
 namespace testsupport {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/SceneFixture.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/scene/SceneValidator.h"
 
 namespace {

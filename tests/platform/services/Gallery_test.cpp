@@ -8,7 +8,7 @@
 #include <system_error>
 #include <iterator>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 #include "support/EngineFixture.h"
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/DesktopOpener.h"
 #include "platform/services/RecordingOpener.h"

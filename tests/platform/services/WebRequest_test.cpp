@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "support/LoopbackHttpServer.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "support/EngineFixture.h"
 
 namespace {

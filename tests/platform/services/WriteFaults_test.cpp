@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/File.h"
 #include "platform/services/Gallery.h"

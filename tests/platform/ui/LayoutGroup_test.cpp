@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/ScrollView.h"

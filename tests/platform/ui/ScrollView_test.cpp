@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Layout.h"

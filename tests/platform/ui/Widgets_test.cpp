@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/core/Errors.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/base/Errors.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/PictureCache.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of picture files (PNG, JPEG and the other formats SDL2_image reads) into RGBA
-// pictures. Safe to call from worker threads.
+// pictures. Safe to call from worker threads. The widgets declare what they need here;
+// the render backend, the only code that touches SDL, implements it.
 #include <cstddef>
 #include <filesystem>
 #include <memory>

@@ -3,12 +3,12 @@
 // platform (file and web I/O, scene parsing, picture decoding); they hand their results
 // back through this queue, which the engine drains once a frame on the main thread.
 //
-// Each engine owns its queues and its workers (WorkerQueues). The free functions below
-// pick the right ones: on a worker thread, those of the engine that runs the worker; on
-// the main thread, those of the current engine. Threading contract: a job runs on a
-// worker of the engine that was current when it was queued, and that engine waits for
-// it before it goes, so a job may use what the engine owns for workers (its picture
-// cache, the component registry read-only, its queue) but nothing else of it.
+// Each engine owns its queues and its workers (WorkerQueues) and makes them current while
+// it runs. The free functions below pick the right ones: on a worker thread, those that
+// run the worker; on the main thread, the current ones. Threading contract: a job runs on
+// a worker of the queues that were current when it was queued, and their owner waits for
+// it before it goes, so a job may use what that owner hands to workers (the engine: its
+// picture cache, the component registry read-only, its queue) but nothing else of it.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,28 +16,22 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
-class Engine;
-}
-
 namespace platform::mainthread {
 
 // Queues `work` to run on the main thread at the next drain. Safe from any platform
-// thread; throws std::logic_error on the main thread when no engine is running.
+// thread; throws std::logic_error on the main thread when no queues are current.
 void Post(std::function<void()> work);
 
-// Runs `work` on a worker thread of the current engine. The job counts as running until
+// Runs `work` on a worker thread of the current queues. The job counts as running until
 // `work` returns, so a deterministic (manual-clock) engine can wait for it before draining
 // the queue. Main thread only.
 void RunOnWorker(std::function<void()> work);
 
-// The engine whose worker is the calling thread, or null on any other thread.
-Engine* EngineOfThisWorker() noexcept;
-
 // One engine's main-thread queue and its worker threads (started on first use).
 class WorkerQueues {
  public:
-  explicit WorkerQueues(Engine& owner) : owner_(owner) {}
+  // `onWorkerStart` runs first on each worker thread (the owner marks the thread its own).
+  explicit WorkerQueues(std::function<void()> onWorkerStart = {}) : onWorkerStart_(std::move(onWorkerStart)) {}
   WorkerQueues(const WorkerQueues&) = delete;
   WorkerQueues& operator=(const WorkerQueues&) = delete;
   // Shuts down, then stops and joins the workers.
@@ -51,10 +45,13 @@ class WorkerQueues {
   // Waits for every running job, then drops whatever is queued without running it.
   void Shutdown();
 
+  // Makes `queues` (or none) the main thread's current ones; gives back the previous.
+  static WorkerQueues* MakeCurrent(WorkerQueues* queues) noexcept;
+
  private:
   void WorkerLoop(std::stop_token stop);
 
-  Engine& owner_;
+  std::function<void()> onWorkerStart_;
   std::mutex mutex_;
   std::condition_variable jobReady_;
   std::condition_variable changed_;

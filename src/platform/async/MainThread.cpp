@@ -1,22 +1,24 @@
-#include "platform/core/MainThread.h"
+#include "platform/async/MainThread.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform::mainthread {
 namespace {
-thread_local Engine* workerOwner = nullptr;
+thread_local WorkerQueues* queuesOfThisWorker = nullptr;
+WorkerQueues* currentQueues = nullptr;  // the main thread's
 
 WorkerQueues& QueuesOfThisThread() {
-  if (Engine* engine = workerOwner) return engine->Workers();
-  return Engine::Current().Workers();
+  if (WorkerQueues* queues = queuesOfThisWorker) return *queues;
+  if (!currentQueues) throw std::logic_error("no engine is running");
+  return *currentQueues;
 }
 }  // namespace
 
-Engine* EngineOfThisWorker() noexcept { return workerOwner; }
+WorkerQueues* WorkerQueues::MakeCurrent(WorkerQueues* queues) noexcept { return std::exchange(currentQueues, queues); }
 
 void Post(std::function<void()> work) { QueuesOfThisThread().Post(std::move(work)); }
 void RunOnWorker(std::function<void()> work) { QueuesOfThisThread().Run(std::move(work)); }
@@ -82,7 +84,8 @@ void WorkerQueues::Shutdown() {
 }
 
 void WorkerQueues::WorkerLoop(std::stop_token stop) {
-  workerOwner = &owner_;
+  queuesOfThisWorker = this;
+  if (onWorkerStart_) onWorkerStart_();
   while (true) {
     std::function<void()> job;
     {

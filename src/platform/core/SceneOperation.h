@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 

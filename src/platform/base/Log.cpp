@@ -1,4 +1,4 @@
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 #include <cxxabi.h>
 #include <spdlog/sinks/base_sink.h>

@@ -1,4 +1,4 @@
-#include "platform/core/BoundedJson.h"
+#include "platform/base/BoundedJson.h"
 
 #include <cctype>
 #include <cmath>

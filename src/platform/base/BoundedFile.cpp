@@ -1,4 +1,4 @@
-#include "platform/core/BoundedFile.h"
+#include "platform/base/BoundedFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

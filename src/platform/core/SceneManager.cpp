@@ -1,7 +1,7 @@
 // The scene loader: loads are read and checked on a worker (SceneReader, which also
 // describes the file format), then activated here on the main thread in the engine's
 // scene phase.
-#include "platform/scene/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 #include <algorithm>
 #include <map>
@@ -11,9 +11,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
-#include "platform/core/MainThread.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/async/MainThread.h"
 #include "platform/core/Object.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ParsedScene.h"
@@ -92,6 +92,32 @@ class Resolver final : public FieldResolve {
       if (declared[j].type->name == typeName) return components_[found->second][j].get();
     return nullptr;
   }
+  Component* FirstComponent(const Object& object, const std::function<bool(Component&)>& matches) const override {
+    for (const auto& component : object.Components())
+      if (matches(*component)) return component.get();
+    return nullptr;
+  }
+  Component* FirstComponentWithMethod(const Object& object, std::string_view method) const override {
+    for (const auto& component : object.Components()) {
+      const ComponentType* type = registry_.TypeOf(*component);
+      if (type && type->FindMethod(method)) return component.get();
+    }
+    return nullptr;
+  }
+  std::function<void()> MethodListener(Component& component, const std::string& method) const override {
+    const ComponentType* type = registry_.TypeOf(component);
+    const auto* entry = type ? type->FindMethod(method) : nullptr;
+    if (!entry) return {};
+    // Weak, so that an event never keeps a destroyed scene's component alive.
+    std::weak_ptr<Component> weak = component.weak_from_this();
+    return [weak, call = entry->call, method] {
+      auto locked = weak.lock();
+      if (!locked || locked->IsDestroyed())
+        throw MissingObject("the listener's component has been destroyed (method " + Quoted(method) + ")");
+      call(*locked);
+    };
+  }
+  std::string TypeName(const Component& component) const override { return component.TypeName(); }
   const ComponentRegistry& Registry() const override { return registry_; }
   const std::filesystem::path& AssetsRoot() const override { return assets_; }
 

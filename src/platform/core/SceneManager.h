@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Event.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneOperation.h"
+#include "platform/base/Event.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneOperation.h"
 
 namespace platform {
 

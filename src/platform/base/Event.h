@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/ListenerKey.h"
-#include "platform/core/Log.h"
+#include "platform/base/ListenerKey.h"
+#include "platform/base/Log.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/BoundedFile.h"
+#include "platform/base/BoundedFile.h"
 
 namespace platform {
 
