@@ -5,7 +5,7 @@ set(TOUR_OUT ${CMAKE_BINARY_DIR}/road/tour)
 add_test(NAME road.tour_of_the_bundled_catalogue
          COMMAND modshelf --assets ${CMAKE_SOURCE_DIR}/assets --headless
                  --data ${TOUR_OUT}/data --pictures ${TOUR_OUT}/pictures --screenshots ${TOUR_OUT}/shots
-                 --script ${CMAKE_SOURCE_DIR}/assets/scripts/tour.script)
+                 --opener true --script ${CMAKE_SOURCE_DIR}/assets/scripts/tour.script)
 # Screenshots of an earlier run never stand in for this one's.
 add_test(NAME road.tour_starts_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${TOUR_OUT})
 set_tests_properties(road.tour_starts_clean PROPERTIES FIXTURES_SETUP tour_clean)
