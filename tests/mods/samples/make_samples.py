@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the small sample pictures and mod file of the mod windows (all our own making).
+"""Draws the placeholder pictures of the mod windows (all our own making): what a slot or an
+icon shows before a record fills it, and the rate prompt's stars.
 
 Run from the repository root: python3 tests/mods/samples/make_samples.py
 """
@@ -98,11 +99,6 @@ def main():
     png("assets/images/mods/screenshot-empty.png", 480, 270, empty_slot)
     png("assets/images/mods/rate/star-full.png", 96, 96, star((255, 200, 40)))
     png("assets/images/mods/rate/star-empty.png", 96, 96, star((92, 100, 128)))
-    os.makedirs("assets/streaming", exist_ok=True)
-    with zipfile.ZipFile("assets/streaming/sample.mcaddon", "w", zipfile.ZIP_DEFLATED) as addon:
-        info = zipfile.ZipInfo("sample/manifest.json", date_time=(2026, 1, 1, 0, 0, 0))
-        addon.writestr(info, '{"format_version": 2, "header": {"name": "Sample blocks", '
-                             '"description": "A sample add-on of the mod windows", "version": [1, 0, 0]}}\n')
 
 
 if __name__ == "__main__":
