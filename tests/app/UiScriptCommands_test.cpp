@@ -26,19 +26,26 @@ class ClickLog : public Component {
   static void DescribeFields(FieldList<ClickLog>& f) { f.Method("Log", &ClickLog::Log); }
 };
 
-// A catalogue-like scene written as a file: a scroll view over a 5-column grid of 200
-// entries, each a tinted button with a label that ends in an ellipsis when too long.
+// A catalogue entry written once as a prefab: a tinted button that logs its clicks, with a
+// label that ends in an ellipsis when too long. The click target resolves within each
+// instance.
+constexpr const char* kEntryPrefab = R"({"objects": [
+  {"id": "entry", "name": "Entry",
+   "components": [{"type": "Image", "color": [0.5, 0.35, 0.5, 1]},
+                  {"type": "Button", "onClick": [{"target": {"ref": "entry", "component": "ClickLog"}, "method": "Log"}]},
+                  {"type": "ClickLog"}],
+   "children": [{"id": "label", "name": "Label", "rect": {"anchors": [0, 0, 1, 1], "size": [-20, -10]},
+                 "components": [{"type": "Text", "text": "", "fontSize": 36, "fit": 2, "wrap": false}]}]}]})";
+
+// A catalogue-like scene written as a file: a scroll view over a grid of 200 instances of
+// that prefab, each giving only its name, its tint and its label.
 std::string GridScene() {
   std::ostringstream entries;
   for (int i = 0; i < 200; ++i) {
-    const std::string id = "e" + std::to_string(i);
     const std::string name = i % 7 == 3 ? "Holzfällerwerkzeugerweiterung " + std::to_string(i) : "Entry " + std::to_string(i);
-    entries << (i ? ",\n" : "") << R"({"id": ")" << id << R"(", "name": "Entry)" << i << R"(",
-      "components": [{"type": "Image", "color": [)" << 0.2 + 0.6 * (i % 5) / 4.0 << ", 0.35, " << 0.8 - 0.5 * (i % 3) / 2.0
-            << R"(, 1]}, {"type": "Button", "onClick": [{"target": {"ref": ")" << id
-            << R"(", "component": "ClickLog"}, "method": "Log"}]}, {"type": "ClickLog"}],
-      "children": [{"id": ")" << id << R"(-label", "name": "Label", "rect": {"anchors": [0, 0, 1, 1], "size": [-20, -10]},
-        "components": [{"type": "Text", "text": ")" << name << R"(", "fontSize": 36, "fit": 2, "wrap": false}]}]})";
+    entries << (i ? ",\n" : "") << R"({"id": "e)" << i << R"(", "name": "Entry)" << i << R"(", "prefab": "Entry",
+      "overrides": {"entry": {"Image": {"color": [)" << 0.2 + 0.6 * (i % 5) / 4.0 << ", 0.35, " << 0.8 - 0.5 * (i % 3) / 2.0
+            << R"(, 1]}}, "label": {"Text": {"text": ")" << name << R"("}}}})";
   }
   return R"({"objects": [
   {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -62,6 +69,7 @@ class UiScriptCommandsTest : public testsupport::UiTest {
   UiScriptCommandsTest() {
     RegisterUiComponents();
     ComponentRegistry::Global().Register<ClickLog>("ClickLog");
+    Assets().Write("prefabs/Entry.prefab.json", kEntryPrefab);
     WriteScene("Startup", GridScene());
     Engine().OpenStartupScene();
     DisplayOptions options;
