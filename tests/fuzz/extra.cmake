@@ -40,3 +40,12 @@ add_test(NAME hostile.ads_deep_nesting
 add_test(NAME hostile.stale_temporaries_removed_at_start
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/stale_temporaries.sh ${MODSHELF_RUN} ${HOSTILE_ASSETS}
                  ${HOSTILE_SCRIPT} ${HOSTILE_OUT}/stale_temporaries)
+
+# Objects of hundreds of thousands of members: a quadratic check of repeated members took
+# many minutes here; read in linear time it takes a second or two.
+add_executable(large_object_scene ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/large_object.cpp)
+target_link_libraries(large_object_scene PRIVATE modshelf_app)
+target_include_directories(large_object_scene PRIVATE ${CMAKE_SOURCE_DIR}/src)
+modshelf_warnings(large_object_scene)
+add_test(NAME hostile.large_objects_read_in_linear_time COMMAND large_object_scene)
+set_tests_properties(hostile.large_objects_read_in_linear_time PROPERTIES TIMEOUT 120)

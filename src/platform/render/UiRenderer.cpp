@@ -13,6 +13,11 @@ namespace {
 
 // More tiles than this per axis are not drawn: a tiny multiplier must not stall a frame.
 constexpr int kMaxTilesPerAxis = 512;
+// Pixel edges are kept within this, far beyond any screen, so that a huge or non-finite
+// rect (a runaway layout, a hostile scene file) converts to whole pixels without overflow.
+constexpr float kMaxPixelEdge = 1 << 24;
+
+float BoundedEdge(float edge) { return std::isnan(edge) ? 0.0f : std::clamp(edge, -kMaxPixelEdge, kMaxPixelEdge); }
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -66,10 +71,10 @@ void UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int
   const float scale = Screen::CanvasScale();
   // Whole-pixel edges: every backend then covers exactly the same pixels.
   auto toPixels = [scale, height](const Rect& r) {
-    const float left = std::round(r.x * scale);
-    const float top = std::round(static_cast<float>(height) - (r.y + r.height) * scale);
-    const float right = std::round((r.x + r.width) * scale);
-    const float bottom = std::round(static_cast<float>(height) - r.y * scale);
+    const float left = BoundedEdge(std::round(r.x * scale));
+    const float top = BoundedEdge(std::round(static_cast<float>(height) - (r.y + r.height) * scale));
+    const float right = BoundedEdge(std::round((r.x + r.width) * scale));
+    const float bottom = BoundedEdge(std::round(static_cast<float>(height) - r.y * scale));
     return SDL_FRect{left, top, right - left, bottom - top};
   };
   bool clipping = false;
@@ -126,9 +131,13 @@ void UiRenderer::DrawTiled(SDL_Texture* texture, const Image& image, const SDL_F
   const Vec2 tile = image.TileSize();
   const float tileW = tile.x * scale;
   const float tileH = tile.y * scale;
-  if (tileW <= 0 || tileH <= 0) return;
-  const int columns = std::min(static_cast<int>(std::ceil(target.w / tileW)), kMaxTilesPerAxis);
-  const int rows = std::min(static_cast<int>(std::ceil(target.h / tileH)), kMaxTilesPerAxis);
+  if (!(tileW > 0) || !(tileH > 0)) return;  // also not a number
+  // Limited before the conversion: a tiny tile would give more than an int holds.
+  const auto tiles = [](float length, float tileLength) {
+    return static_cast<int>(std::min(std::ceil(length / tileLength), static_cast<float>(kMaxTilesPerAxis)));
+  };
+  const int columns = tiles(target.w, tileW);
+  const int rows = tiles(target.h, tileH);
   const int texW = image.GetSprite()->Width();
   const int texH = image.GetSprite()->Height();
   const float right = target.x + target.w;
