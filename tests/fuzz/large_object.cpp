@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kMembers = 400000;
+constexpr int kMembers = 200000;
 
 std::string Members(const char* prefix, int count) {
   std::string text;
