@@ -54,7 +54,7 @@ bench: build
 # Each libFuzzer harness for FUZZ_SECONDS on its corpus (fuzz/corpus/<name>, read only);
 # new inputs go to build/fuzz/corpus/<name>, crashes to build/fuzz/findings/<name>.
 FUZZ_SECONDS ?= 60
-FUZZ_HARNESSES = network_settings string_table script scene
+FUZZ_HARNESSES = network_settings string_table script scene prefab activation theme
 fuzz: deps
 	@bash tools/install-deps.sh tools/packages-fuzz.txt
 	@cmake --preset fuzz >/dev/null

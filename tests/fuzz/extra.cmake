@@ -1,13 +1,15 @@
 # Every file of each fuzzer's corpus (crashes once found included) replayed through its
 # harness by a plain program, on every build: a mended fault stays mended.
 set(FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
-foreach(name network_settings string_table script scene)
+foreach(name network_settings string_table script scene prefab activation theme)
   add_executable(fuzz_replay_${name} ${FUZZ_DIR}/${name}_fuzz.cpp ${FUZZ_DIR}/ReplayMain.cpp)
   target_include_directories(fuzz_replay_${name} PRIVATE ${FUZZ_DIR})
   target_link_libraries(fuzz_replay_${name} PRIVATE modshelf_app)
   modshelf_warnings(fuzz_replay_${name})
   add_test(NAME fuzz.replay.${name} COMMAND fuzz_replay_${name} ${FUZZ_DIR}/corpus/${name})
 endforeach()
+target_compile_definitions(fuzz_replay_activation PRIVATE MODSHELF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_tests_properties(fuzz.replay.activation PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 # Hostile input through the real executable: devices and pipes given as files, values a
 # double cannot hold, nesting that once overflowed the stack, and what a killed write left.
