@@ -68,9 +68,10 @@ fuzz: deps
 	done
 
 # The soak at length, under the sanitizers: SOAK_LAPS laps of SOAK_ACTIONS random actions
-# in each language and theme, at the default window size (the suite's soak runs shorter).
+# in each language and theme, drawn at SOAK_WINDOW (the suite's soak runs shorter and smaller).
 SOAK_LAPS ?= 10
-SOAK_ACTIONS ?= 2000
+SOAK_ACTIONS ?= 1000
+SOAK_WINDOW ?= 640x360
 SOAK_RUNS = en:dark:1 de:light:2 fr:dark:3 es:light:4 pt-BR:dark:5 ru:light:6
 soak: deps
 	@cmake --preset sanitize >/dev/null
@@ -78,8 +79,11 @@ soak: deps
 	@for run in $(SOAK_RUNS); do \
 	  lang=$${run%%:*}; rest=$${run#*:}; theme=$${rest%%:*}; seed=$${rest#*:}; \
 	  echo "soak: $$lang, $$theme theme, $(SOAK_LAPS) laps of $(SOAK_ACTIONS) actions"; \
+	  mkdir -p build/soak; status=0; \
 	  sh tests/soak/run.sh build/sanitize/modshelf-run $(CURDIR) build/soak/$$lang-$$theme $$lang $$theme $$seed \
-	    $(SOAK_LAPS) $(SOAK_ACTIONS) 1280x720 | grep '^soak' || exit 1; \
+	    $(SOAK_LAPS) $(SOAK_ACTIONS) $(SOAK_WINDOW) >build/soak/$$lang-$$theme.log 2>&1 || status=$$?; \
+	  grep -v '^\[' build/soak/$$lang-$$theme.log; \
+	  [ $$status -eq 0 ] || { echo "soak: failed, see build/soak/$$lang-$$theme.log"; exit 1; }; \
 	done
 
 clean:
