@@ -41,11 +41,12 @@ constexpr int kHomeSteps = 400;
 // Error lines kept word for word; the rest are only counted.
 constexpr std::size_t kKeptErrors = 200;
 
-bool ParseWhole(const std::string& text, long min, long max, long& value) {
+// Whole numbers in 64 bits on every platform (a long has 32 on some).
+bool ParseWhole(const std::string& text, long long min, long long max, long long& value) {
   if (text.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  value = std::strtol(text.c_str(), &end, 10);
+  value = std::strtoll(text.c_str(), &end, 10);
   return errno == 0 && end == text.c_str() + text.size() && value >= min && value <= max;
 }
 
@@ -264,12 +265,12 @@ std::string TopSceneName(platform::Engine& engine) {
 std::string Check(const Args& args) {
   if (args.empty()) return "needs a subcommand";
   const std::string& sub = args[0];
-  long value = 0;
+  long long value = 0;
   if (sub == "lap") {
     if (args.size() != 3) return "lap takes ACTIONS and SEED";
     if (!ParseWhole(args[1], 1, kMaxActions, value))
       return "lap needs a whole number of actions from 1 to " + std::to_string(kMaxActions);
-    if (!ParseWhole(args[2], 0, 4294967295L, value)) return "lap needs a seed from 0 to 4294967295";
+    if (!ParseWhole(args[2], 0, 4294967295LL, value)) return "lap needs a seed from 0 to 4294967295";
     return "";
   }
   if (sub == "home") return args.size() == 2 ? "" : "home takes a scene name";
@@ -284,7 +285,7 @@ std::string Check(const Args& args) {
 
 std::string Lap(ScriptContext& context, SoakState& state, const Args& args) {
   const long actions = std::strtol(args[1].c_str(), nullptr, 10);
-  const auto seed = static_cast<std::uint32_t>(std::strtoul(args[2].c_str(), nullptr, 10));
+  const auto seed = static_cast<std::uint32_t>(std::strtoull(args[2].c_str(), nullptr, 10));
   Walk walk(context, state, seed);
   const std::uint64_t framesBefore = state.frames;
   std::map<std::string, long> kinds;
