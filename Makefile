@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-test sanitize clean bench catalogue test-armhf fuzz
+.PHONY: run test deps build build-test sanitize clean bench catalogue test-armhf fuzz soak
 
 deps:
 	@bash tools/install-deps.sh
@@ -57,7 +57,7 @@ bench: build
 # Each libFuzzer harness for FUZZ_SECONDS on its corpus (fuzz/corpus/<name>, read only);
 # new inputs go to build/fuzz/corpus/<name>, crashes to build/fuzz/findings/<name>.
 FUZZ_SECONDS ?= 60
-FUZZ_HARNESSES = network_settings string_table script scene
+FUZZ_HARNESSES = network_settings string_table script scene prefab activation theme
 fuzz: deps
 	@bash tools/install-deps.sh tools/packages-fuzz.txt
 	@cmake --preset fuzz >/dev/null
@@ -68,6 +68,25 @@ fuzz: deps
 	  build/fuzz/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
 	    -print_final_stats=1 -artifact_prefix=build/fuzz/findings/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h \
 	    || { echo "fuzz: $$h found a crash; see build/fuzz/findings/$$h"; exit 1; }; \
+	done
+
+# The soak at length, under the sanitizers: SOAK_LAPS laps of SOAK_ACTIONS random actions
+# in each language and theme, drawn at SOAK_WINDOW (the suite's soak runs shorter and smaller).
+SOAK_LAPS ?= 10
+SOAK_ACTIONS ?= 1000
+SOAK_WINDOW ?= 640x360
+SOAK_RUNS = en:dark:1 de:light:2 fr:dark:3 es:light:4 pt-BR:dark:5 ru:light:6
+soak: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@for run in $(SOAK_RUNS); do \
+	  lang=$${run%%:*}; rest=$${run#*:}; theme=$${rest%%:*}; seed=$${rest#*:}; \
+	  echo "soak: $$lang, $$theme theme, $(SOAK_LAPS) laps of $(SOAK_ACTIONS) actions"; \
+	  mkdir -p build/soak; status=0; \
+	  sh tests/soak/run.sh build/sanitize/modshelf-run $(CURDIR) build/soak/$$lang-$$theme $$lang $$theme $$seed \
+	    $(SOAK_LAPS) $(SOAK_ACTIONS) $(SOAK_WINDOW) >build/soak/$$lang-$$theme.log 2>&1 || status=$$?; \
+	  grep -v '^\[' build/soak/$$lang-$$theme.log; \
+	  [ $$status -eq 0 ] || { echo "soak: failed, see build/soak/$$lang-$$theme.log"; exit 1; }; \
 	done
 
 clean:

@@ -10,6 +10,7 @@
 #include "app/BackScriptCommand.h"
 #include "app/RegisterComponents.h"
 #include "app/ScriptDriver.h"
+#include "app/SoakScriptCommands.h"
 #include "app/UiScriptCommands.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Clock.h"
@@ -29,6 +30,7 @@ void AddAppScriptCommands(ScriptDriver& driver) {
   AddAdScriptCommands(driver);
   AddBackScriptCommand(driver);
   AddUiScriptCommands(driver);
+  AddSoakScriptCommands(driver);
 }
 
 WindowSize ParseWindowSize(std::string_view text) {

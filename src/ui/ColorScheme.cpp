@@ -1,8 +1,6 @@
 #include "ui/ColorScheme.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,20 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string ReadSmallFile(const fs::path& file) {
-  std::error_code error;
-  const auto size = fs::file_size(file, error);
-  if (error) throw ThemeError(file.string() + ": cannot be read: " + error.message());
-  if (size > ColorScheme::kMaxFileBytes)
-    throw ThemeError(file.string() + ": " + std::to_string(size) + " bytes is too big for a theme (at most " +
-                     std::to_string(ColorScheme::kMaxFileBytes) + ")");
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) throw ThemeError(file.string() + ": cannot be read");
-  return std::move(text).str();
-}
 
 }  // namespace
 
@@ -55,9 +39,9 @@ ColorScheme ColorScheme::LoadFile(const fs::path& file) {
   const std::string where = file.string() + ": ";
   platform::SceneValue top;
   try {
-    top = platform::ParseSceneJson(ReadSmallFile(file));
+    top = platform::ReadSceneJsonFile(file, kMaxFileBytes);
   } catch (const platform::SceneFormatError& error) {
-    throw ThemeError(where + error.what());
+    throw ThemeError(error.what());  // names the file
   }
   if (!top.IsObject())
     throw ThemeError(where + "expected an object {\"Header\": [r, g, b, a], ...}, found " + top.KindName());

@@ -1,13 +1,15 @@
 # Every file of each fuzzer's corpus (crashes once found included) replayed through its
 # harness by a plain program, on every build: a mended fault stays mended.
 set(FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
-foreach(name network_settings string_table script scene)
+foreach(name network_settings string_table script scene prefab activation theme)
   add_executable(fuzz_replay_${name} ${FUZZ_DIR}/${name}_fuzz.cpp ${FUZZ_DIR}/ReplayMain.cpp)
   target_include_directories(fuzz_replay_${name} PRIVATE ${FUZZ_DIR})
   target_link_libraries(fuzz_replay_${name} PRIVATE modshelf_app)
   modshelf_warnings(fuzz_replay_${name})
   add_test(NAME fuzz.replay.${name} COMMAND fuzz_replay_${name} ${FUZZ_DIR}/corpus/${name})
 endforeach()
+target_compile_definitions(fuzz_replay_activation PRIVATE MODSHELF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_tests_properties(fuzz.replay.activation PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 # Hostile input through the real executable: devices and pipes given as files, values a
 # double cannot hold, nesting that once overflowed the stack, and what a killed write left.
@@ -40,3 +42,17 @@ add_test(NAME hostile.ads_deep_nesting
 add_test(NAME hostile.stale_temporaries_removed_at_start
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/stale_temporaries.sh ${MODSHELF_RUN} ${HOSTILE_ASSETS}
                  ${HOSTILE_SCRIPT} ${HOSTILE_OUT}/stale_temporaries)
+
+# Objects of hundreds of thousands of members: a quadratic check of repeated members took
+# many minutes here; read in linear time it takes a second or two.
+add_executable(large_object_scene ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/large_object.cpp)
+target_link_libraries(large_object_scene PRIVATE modshelf_app)
+target_include_directories(large_object_scene PRIVATE ${CMAKE_SOURCE_DIR}/src)
+modshelf_warnings(large_object_scene)
+add_test(NAME hostile.large_objects_read_in_linear_time COMMAND large_object_scene)
+# Generous, and more so under emulation, yet far below what the quadratic check took.
+if(CMAKE_CROSSCOMPILING)
+  set_tests_properties(hostile.large_objects_read_in_linear_time PROPERTIES TIMEOUT 600)
+else()
+  set_tests_properties(hostile.large_objects_read_in_linear_time PROPERTIES TIMEOUT 120)
+endif()

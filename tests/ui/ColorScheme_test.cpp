@@ -59,7 +59,9 @@ TEST_F(ColorSchemeTest, MalformedTheme_IsAClearErrorNamingTheFile) {
       {R"({"Header": [0, 0, 2, 1]})", "item 2 is not"},
       {R"({"Header": [0, "red", 0, 1]})", "item 1 is not"},
       {R"({"Header": {"r": 1}})", "\"Header\": expected [r, g, b, a]"},
-      {std::string(ColorScheme::kMaxFileBytes + 1, ' '), "too big for a theme"},
+      {std::string(ColorScheme::kMaxFileBytes + 1, ' '), "too large: 65537 bytes, at most 65536 allowed"},
+      {R"({"Header": [0, 0, 1e400, 1]})", "key \"Header[2]\": the number 1e400 is too large"},
+      {"{\"Header\": " + std::string(60000, '['), "nesting deeper than 200 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));

@@ -107,8 +107,12 @@ class Prescan {
 
 }  // namespace
 
-nlohmann::json ParseBoundedJson(std::string_view text, const std::string& source, int maxDepth) {
+void CheckJsonBounds(std::string_view text, const std::string& source, int maxDepth) {
   Prescan(text, source, maxDepth).Run();
+}
+
+nlohmann::json ParseBoundedJson(std::string_view text, const std::string& source, int maxDepth) {
+  CheckJsonBounds(text, source, maxDepth);
   try {
     return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& error) {

@@ -15,6 +15,10 @@ namespace platform {
 
 inline constexpr int kMaxJsonDepth = 64;
 
+// Only the bounds of `text` (nesting and number range), for readers with a parser of
+// their own; throws BoundedInputError as ParseBoundedJson does, and leaves the rest of
+// what may be malformed to that parser.
+void CheckJsonBounds(std::string_view text, const std::string& source, int maxDepth = kMaxJsonDepth);
 // Parses `text`; `source` names it in messages.
 nlohmann::json ParseBoundedJson(std::string_view text, const std::string& source, int maxDepth = kMaxJsonDepth);
 // ReadBoundedFile, then ParseBoundedJson with the file's path as the source.

@@ -13,6 +13,13 @@ namespace {
 
 // More tiles than this per axis are not drawn: a tiny multiplier must not stall a frame.
 constexpr int kMaxTilesPerAxis = 512;
+// Drawn frames a picture texture outlives its last use, and how often they are swept.
+constexpr std::uint64_t kTextureIdleFrames = 120;
+// Pixel edges are kept within this, far beyond any screen, so that a huge or non-finite
+// rect (a runaway layout, a hostile scene file) converts to whole pixels without overflow.
+constexpr float kMaxPixelEdge = 1 << 24;
+
+float BoundedEdge(float edge) { return std::isnan(edge) ? 0.0f : std::clamp(edge, -kMaxPixelEdge, kMaxPixelEdge); }
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -46,7 +53,10 @@ UiRenderer::~UiRenderer() {
 
 SDL_Texture* UiRenderer::TextureOf(const std::shared_ptr<const Picture>& picture) {
   auto found = textures_.find(picture->Id());
-  if (found != textures_.end()) return found->second.texture;
+  if (found != textures_.end()) {
+    found->second.lastUsed = frames_;
+    return found->second.texture;
+  }
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->Width(), picture->Height());
   if (texture) {
@@ -55,13 +65,15 @@ SDL_Texture* UiRenderer::TextureOf(const std::shared_ptr<const Picture>& picture
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
   // A failure is kept too, so that it is not retried every frame.
-  textures_.emplace(picture->Id(), PictureTexture{picture, texture});
+  textures_.emplace(picture->Id(), PictureTexture{picture, texture, frames_});
   return texture;
 }
 
 void UiRenderer::SweepTextures() {
+  // A catalogue holds many more pictures than a screen shows: only what was drawn in the
+  // last sweep's span keeps a texture, so their memory follows the screen, not the catalogue.
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.picture.expired()) {
+    if (it->second.picture.expired() || frames_ - it->second.lastUsed > kTextureIdleFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
@@ -79,10 +91,10 @@ void UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int
   const float scale = Screen::CanvasScale();
   // Whole-pixel edges: every backend then covers exactly the same pixels.
   auto toPixels = [scale, height](const Rect& r) {
-    const float left = std::round(r.x * scale);
-    const float top = std::round(static_cast<float>(height) - (r.y + r.height) * scale);
-    const float right = std::round((r.x + r.width) * scale);
-    const float bottom = std::round(static_cast<float>(height) - r.y * scale);
+    const float left = BoundedEdge(std::round(r.x * scale));
+    const float top = BoundedEdge(std::round(static_cast<float>(height) - (r.y + r.height) * scale));
+    const float right = BoundedEdge(std::round((r.x + r.width) * scale));
+    const float bottom = BoundedEdge(std::round(static_cast<float>(height) - r.y * scale));
     return SDL_FRect{left, top, right - left, bottom - top};
   };
   bool clipping = false;
@@ -111,7 +123,7 @@ void UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int
     placed.graphic->PaintWith(painter);
   }
   if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
-  if (++frames_ % 120 == 0) SweepTextures();
+  if (++frames_ % kTextureIdleFrames == 0) SweepTextures();
 }
 
 void UiRenderer::DrawImage(const Image& image, const SDL_FRect& target, float scale) {
@@ -136,9 +148,13 @@ void UiRenderer::DrawTiled(SDL_Texture* texture, const Image& image, const SDL_F
   const Vec2 tile = image.TileSize();
   const float tileW = tile.x * scale;
   const float tileH = tile.y * scale;
-  if (tileW <= 0 || tileH <= 0) return;
-  const int columns = std::min(static_cast<int>(std::ceil(target.w / tileW)), kMaxTilesPerAxis);
-  const int rows = std::min(static_cast<int>(std::ceil(target.h / tileH)), kMaxTilesPerAxis);
+  if (!(tileW > 0) || !(tileH > 0)) return;  // also not a number
+  // Limited before the conversion: a tiny tile would give more than an int holds.
+  const auto tiles = [](float length, float tileLength) {
+    return static_cast<int>(std::min(std::ceil(length / tileLength), static_cast<float>(kMaxTilesPerAxis)));
+  };
+  const int columns = tiles(target.w, tileW);
+  const int rows = tiles(target.h, tileH);
   const int texW = image.GetSprite()->Width();
   const int texH = image.GetSprite()->Height();
   const float right = target.x + target.w;

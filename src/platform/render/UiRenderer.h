@@ -1,7 +1,8 @@
 #pragma once
 // UiRenderer (inside platform/render only): draws the UI's graphics with an SDL renderer,
 // the same way for a window and for the headless target. Picture textures are made on
-// first use and kept while their picture lives; label textures come from TextRenderer.
+// first use and kept while their picture lives and was drawn lately; label textures come
+// from TextRenderer.
 #include <SDL.h>
 
 #include <cstdint>
@@ -41,6 +42,8 @@ class UiRenderer {
   struct PictureTexture {
     std::weak_ptr<const Picture> picture;
     SDL_Texture* texture = nullptr;
+    // The drawn frame that last used it: a picture off screen gives its texture back.
+    std::uint64_t lastUsed = 0;
   };
   SDL_Texture* TextureOf(const std::shared_ptr<const Picture>& picture);
   void DrawImage(const Image& image, const SDL_FRect& target, float scale);

@@ -4,9 +4,11 @@
 
 #include <limits>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Errors.h"
+#include "platform/base/BoundedJson.h"
 
 namespace platform {
 namespace {
@@ -32,8 +34,21 @@ class Builder final : public nlohmann::json_sax<Json> {
   bool start_object(std::size_t) override { return Open(true); }
   bool key(string_t& name) override {
     Frame& frame = stack_.back();
-    for (const auto& [existing, value] : frame.members)
-      if (existing == name) return Fail("the member \"" + name + "\" appears twice in " + Where());
+    // A scan is quickest for the few members of most objects; past that a set keeps a
+    // large object linear rather than quadratic.
+    bool twice = false;
+    if (frame.members.size() < kScanMembers) {
+      for (const auto& [existing, value] : frame.members)
+        if (existing == name) {
+          twice = true;
+          break;
+        }
+    } else {
+      if (frame.seen.empty())
+        for (const auto& [existing, value] : frame.members) frame.seen.insert(existing);
+      twice = !frame.seen.insert(name).second;
+    }
+    if (twice) return Fail("the member \"" + name + "\" appears twice in " + Where());
     frame.key = std::move(name);
     return true;
   }
@@ -52,11 +67,13 @@ class Builder final : public nlohmann::json_sax<Json> {
   const std::string& Error() const { return error_; }
 
  private:
+  static constexpr std::size_t kScanMembers = 16;
   struct Frame {
     bool isObject = false;
     SceneValue::Array items;
     SceneValue::Members members;
     std::string key;
+    std::unordered_set<std::string> seen;  // the member names, once there are many
   };
 
   bool Add(SceneValue value) {
@@ -72,7 +89,7 @@ class Builder final : public nlohmann::json_sax<Json> {
   bool Open(bool isObject) {
     if (stack_.size() >= static_cast<std::size_t>(kMaxSceneJsonDepth))
       return Fail("values nest deeper than " + std::to_string(kMaxSceneJsonDepth) + " levels at " + Where());
-    stack_.push_back(Frame{isObject, {}, {}, {}});
+    stack_.push_back(Frame{isObject, {}, {}, {}, {}});
     return true;
   }
   bool Close() {
@@ -108,10 +125,29 @@ class Builder final : public nlohmann::json_sax<Json> {
 }  // namespace
 
 SceneValue ParseSceneJson(std::string_view text) {
+  try {
+    CheckJsonBounds(text, "", kMaxSceneJsonDepth);
+  } catch (const BoundedInputError& error) {
+    throw SceneFormatError(error.Problem());
+  }
   Builder builder;
   bool ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true);
   if (!ok) throw SceneFormatError("not valid JSON: " + (builder.Error().empty() ? "unreadable" : builder.Error()));
   return builder.TakeResult();
+}
+
+SceneValue ReadSceneJsonFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  std::string text;
+  try {
+    text = ReadBoundedFile(file, maxBytes);
+  } catch (const BoundedInputError& error) {
+    throw SceneFormatError(error.what());
+  }
+  try {
+    return ParseSceneJson(text);
+  } catch (const SceneFormatError& error) {
+    throw SceneFormatError(file.string() + ": " + error.what());
+  }
 }
 
 }  // namespace platform

@@ -48,15 +48,6 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read: " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw std::runtime_error(file.string() + ": cannot be read: " + std::strerror(errno));
-  return std::move(text).str();
-}
-
 constexpr const char* kPrefabSuffix = ".prefab.json";
 // Nested prefabs multiply; a scene past this many objects is taken as a mistake.
 constexpr std::size_t kMaxObjects = 50000;
@@ -89,11 +80,7 @@ class Checker final : public FieldCheck {
   }
 
   void Run(ParsedScene& scene) {
-    try {
-      scene.document = ParseSceneJson(ReadWholeFile(file_));
-    } catch (const SceneFormatError& error) {
-      throw SceneFormatError(file_ + ": " + error.what());
-    }
+    scene.document = ReadSceneJsonFile(file_);
     const SceneValue& roots = TopObjects(scene.document, mode_ == Mode::Prefab);
     for (std::size_t i = 0; i < roots.AsArray().size(); ++i)
       ReadObject(roots.AsArray()[i], "objects[" + std::to_string(i) + "]", -1, scene);
@@ -465,7 +452,7 @@ class Checker final : public FieldCheck {
       return;
     }
     try {
-      auto document = std::make_unique<SceneValue>(ParseSceneJson(ReadWholeFile(prefab.file)));
+      auto document = std::make_unique<SceneValue>(ReadSceneJsonFile(prefab.file));
       // Checked with the prefab file's name in the message, not the scene's.
       Checker prefabCheck(registry_, assets_, prefab.file, false, Mode::Prefab);
       prefab.root = &prefabCheck.TopObjects(*document, true).AsArray()[0];

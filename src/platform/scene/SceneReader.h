@@ -20,8 +20,8 @@ class SceneReader {
   SceneReader(const ComponentRegistry& registry, std::filesystem::path assets);
 
   // Reads and checks `file` as the scene `name`. Throws one SceneFormatError that names
-  // the file, the object and the field of the first problem, or std::runtime_error when
-  // the file cannot be read.
+  // the file, the object and the field of the first problem; also when the file cannot
+  // be read, is not a regular file or is larger than a scene file may be.
   std::unique_ptr<ParsedScene> Read(const std::filesystem::path& file, std::string name) const;
 
   // Every problem of `file`, one message each, including component types whose companion

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "Shot.h"
@@ -201,3 +202,45 @@ TEST_F(FitAndClipTest, PreserveAspectFitsTheWholePictureCentred) {
 }
 
 }  // namespace
+
+// Rects far beyond any screen (a runaway layout, a hostile scene file) once reached an
+// integer conversion that cannot hold them; the sanitizer build checks float casts.
+TEST_F(FitAndClipTest, HugeAndNonFiniteRectsDrawWithoutOverflowAndLeaveTheRestIntact) {
+  const float huge = 1e30f;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {"huge", {-huge, -huge, 2 * huge, 2 * huge}},
+      {"huge to the right", {100, 100, huge, 200}},
+      {"far away", {huge, huge, 100, 100}},
+      {"infinite", {-inf, -inf, inf, inf}},
+      {"not a number", {nan, nan, nan, nan}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Under a huge mask: a plain picture, a tiled one with a tiny multiplier, a label.
+    auto& masked = MakeChild("Mask", *canvas_, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+    masked.AddComponent<RectMask>();
+    MakeChild("Plain", masked, c.rect.x, c.rect.y, c.rect.width, c.rect.height)
+        .AddComponent<Image>()
+        .SetColor({1, 1, 1, 1});
+    auto& tiled = MakeChild("Tiled", masked, c.rect.x, c.rect.y, c.rect.width, c.rect.height).AddComponent<Image>();
+    tiled.SetSprite(PictureCache::Global().LoadSprite(testsupport::UiAssets(), "images/checker.png"));
+    tiled.SetType(ImageType::Tiled);
+    tiled.SetPixelsPerUnitMultiplier(1e-20f);
+    auto& label = MakeChild("Label", masked, c.rect.x, c.rect.y, c.rect.width, c.rect.height).AddComponent<Text>();
+    label.SetText("Far away");
+    // A sane picture beside them is still drawn where it belongs.
+    auto& beside = MakeChild("Beside", *canvas_, 1600, 800, 100, 100);
+    beside.AddComponent<Image>().SetColor({1, 0, 0, 1});
+    Shot shot = Take("huge.png");
+    EXPECT_TRUE(Near(shot.AtCanvas(1650, 850), {255, 0, 0}));
+    masked.Destroy();
+    beside.Destroy();
+    Engine().RunFrame();
+  }
+}

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "support/SceneFixture.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneReader.h"
 #include "platform/scene/SceneValidator.h"
 
 namespace {
@@ -80,6 +85,9 @@ TEST_F(SceneFormatTest, MalformedFilesFailWithOneMessageNamingTheSpot) {
        "object \"a\", component Probe, field \"partner.component\": unknown component type \"Nope\" in a reference"},
       {ProbeWith(R"("partner": {"ref": "b", "component": "Probe"})"),
        "object \"a\", component Probe, field \"partner.component\": object \"b\" has no component Probe"},
+      {ProbeWith(R"("speed": 1e400)"),
+       "key \"objects[0].components[0].speed\": the number 1e400 is too large (at most about 1.8e308)"},
+      {R"({"objects": [)" + std::string(100000, '['), "nesting deeper than 200 levels (at byte 211)"},
       {ProbeWith(R"("onFire": [{"target": {"ref": "p"}, "method": "Fire"}])"),
        "object \"a\", component Probe, field \"onFire[0].method\": object \"p\" has no component with a method "
        "\"Fire\""},
@@ -107,6 +115,29 @@ TEST_F(SceneFormatTest, MalformedFilesFailWithOneMessageNamingTheSpot) {
     EXPECT_TRUE(SceneJournal().empty()) << "nothing of the bad scene was created";
   }
   Engine().RunFrame();  // and the engine goes on
+}
+
+// A scene file that is a device or a pipe is refused at once by the reader and the
+// validator: reading one whole once hung on the pipe, or read until memory ran out.
+TEST_F(SceneFormatTest, AFileThatIsNoRegularFileIsRefusedNamingIt) {
+  const auto scenes = Assets().Path() / "scenes";
+  std::filesystem::create_directories(scenes);
+  ASSERT_EQ(::mkfifo((scenes / "Pipe.scene.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", scenes / "Zero.scene.json");
+  platform::SceneReader reader(platform::ComponentRegistry::Global(), Assets().Path());
+  for (const char* name : {"Pipe", "Zero"}) {
+    SCOPED_TRACE(name);
+    const auto file = scenes / (std::string(name) + ".scene.json");
+    const std::string expected = file.string() + ": not a regular file (a folder, device or pipe cannot be read whole)";
+    try {
+      reader.Read(file, name);
+      ADD_FAILURE() << "read";
+    } catch (const platform::SceneFormatError& error) {
+      EXPECT_EQ(error.what(), expected);
+    }
+    EXPECT_EQ(reader.Problems(file), std::vector<std::string>{expected});
+    EXPECT_FALSE(Scenes().LoadSceneAsync(name, LoadSceneMode::Additive)) << "no scene of that name";
+  }
 }
 
 TEST_F(SceneFormatTest, FieldsReadIntoComponentsAndReferencesFindTheirTargets) {
