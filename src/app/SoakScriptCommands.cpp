@@ -1,5 +1,6 @@
 #include "app/SoakScriptCommands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -337,11 +338,17 @@ std::string ExpectMemory(ScriptContext& context, SoakState& state, const Args& a
   if (after.size() < 3) return "needs at least three laps, found " + std::to_string(after.size());
   std::ostringstream figures;
   for (std::size_t i = 0; i < after.size(); ++i) figures << (i ? ", " : "") << Megabytes(after[i]);
-  const long growth = after.back() - after[1];
+  // The first lap warms the caches up. Of the laps after it, the lowest figure of the later
+  // half against the lowest of the earlier half: textures made and given back as the screens
+  // change move single figures up and down, a leak lifts the floor.
+  const std::size_t warm = 1, half = (after.size() - warm) / 2;
+  const long earlier = *std::min_element(after.begin() + warm, after.begin() + warm + half);
+  const long later = *std::min_element(after.end() - half, after.end());
+  const long growth = later - earlier;
   ScriptDriver::WriteLine(context.out, "soak memory after each lap: " + figures.str());
   if (growth > allowedKb)
-    return "the resident memory grew by " + Megabytes(growth) + " from the second lap to the last (" + figures.str() +
-           "), more than " + args[1] + " MB";
+    return "the resident memory's floor rose by " + Megabytes(growth) + " from the earlier laps to the later ones (" +
+           figures.str() + "), more than " + args[1] + " MB";
   return "";
 }
 

@@ -9,8 +9,9 @@
 //   soak home SCENE             drives the app back to SCENE: closes adverts, presses back,
 //                               else taps buttons at random; fails when SCENE is not the
 //                               topmost scene after a bounded number of steps
-//   soak expect-memory MB       the resident memory after the last lap is at most MB above
-//                               its figure after the second lap (the first laps fill caches)
+//   soak expect-memory MB       the lowest resident memory of the later half of the laps
+//                               after the first (which fills caches) is at most MB above the
+//                               lowest of the earlier half
 //   soak expect-errors [TEXT...] every error line logged since the first lap holds one of
 //                               the TEXTs (the errors the app logs by design); prints how
 //                               many of each there were

@@ -4,12 +4,14 @@
 set(SOAK_RUNS en:dark:1 de:light:2 ru:dark:3 pt-BR:light:4)
 # Under emulation a shorter walk of each, as it runs many times slower there.
 # The emulator's code cache counts as the process's memory there, so it is allowed more.
+# The figures move with the screen a lap ends on (its pictures' textures, about 20 MB for a
+# mod's screenshots), so the check compares the floors of the later and earlier laps.
 if(CMAKE_CROSSCOMPILING)
   set(SOAK_LAPS 3)
   set(SOAK_ACTIONS 200)
-  set(SOAK_MEMORY_MB 16)
+  set(SOAK_MEMORY_MB 32)
 else()
-  set(SOAK_MEMORY_MB 10)
+  set(SOAK_MEMORY_MB 24)
   set(SOAK_LAPS 5)
   set(SOAK_ACTIONS 500)
 endif()

@@ -3,8 +3,9 @@
 # on the bundled catalogue in language LANG and theme THEME and walks it at random for LAPS
 # laps of ACTIONS actions (seeded from SEED), then drives it back to the skins catalogue.
 # It fails on a sanitizer report (the build stops at the first), on an error line other
-# than those the app logs by design (listed below), on resident memory that grows by more
-# than SOAK_MEMORY_MB (default 10) from the second lap to the last, and when the skins
+# than those the app logs by design (listed below), on resident memory whose floor over the
+# later laps lies more than SOAK_MEMORY_MB (default 24) above that of the earlier laps (the
+# first lap fills caches and is not counted), and when the skins
 # catalogue cannot be reached again.
 set -eu
 modshelf=$1 source=$2 out=$3 lang=$4 theme=$5 seed=$6 laps=$7 actions=$8 window=${9:-256x144}
@@ -24,7 +25,7 @@ mkdir -p "$out"
   done
   echo "soak home MainSkins"
   echo "expect-scene MainSkins"
-  echo "soak expect-memory ${SOAK_MEMORY_MB:-10}"
+  echo "soak expect-memory ${SOAK_MEMORY_MB:-24}"
   echo 'soak expect-errors'
 } >"$out/soak.script"
 # Freed memory waits in AddressSanitizer's quarantine (256 MB by default), which would
