@@ -81,6 +81,26 @@ bool SameLine(const Object& hit, const Object& object) {
   return false;
 }
 
+// The slider on the object at `path`, or null with `why`.
+platform::Slider* FindSlider(ScriptContext& context, const std::string& path, std::string& why) {
+  Object* object = FindObject(context.engine, path, why);
+  if (!object) return nullptr;
+  auto* slider = object->GetComponent<platform::Slider>();
+  if (!slider) why = Quote(path) + " has no Slider";
+  return slider;
+}
+
+// Checks PATH NUMBER with the path check `pathCheck` gives for one further argument.
+template <typename PathCheck>
+std::function<std::string(const Args&)> PathAndNumber(PathCheck pathCheck) {
+  return [pathCheck](const Args& args) -> std::string {
+    if (std::string bad = pathCheck(1)(args); !bad.empty()) return bad;
+    double value = 0;
+    if (!ParseNumber(args[1], value)) return "needs a number, found " + Quote(args[1]);
+    return "";
+  };
+}
+
 // A press in one frame and the release in the next, as a finger does.
 void Tap(ScriptContext& context, platform::Vec2 at) {
   auto& events = context.display.Events();
@@ -293,24 +313,18 @@ void ScriptDriver::AddBuiltInCommands() {
                           return "";
                         }});
   AddCommand("slide", {"slide PATH VALUE",
-                       [pathCheck](const Args& args) -> std::string {
-                         if (std::string bad = pathCheck(1)(args); !bad.empty()) return bad;
-                         double value = 0;
-                         if (!ParseNumber(args[1], value)) return "needs a number as its value, found " + Quote(args[1]);
-                         return "";
-                       },
+                       PathAndNumber(pathCheck),
                        [](ScriptContext& context, const Args& args) -> std::string {
                          std::string why;
-                         Object* object = FindObject(context.engine, args[0], why);
-                         if (!object) return why;
-                         auto* slider = object->GetComponent<platform::Slider>();
-                         if (!slider) return Quote(args[0]) + " has no Slider";
-                         if (std::string hidden = WhyHidden(*object); !hidden.empty())
+                         platform::Slider* slider = FindSlider(context, args[0], why);
+                         if (!slider) return why;
+                         const Object& object = slider->GetObject();
+                         if (std::string hidden = WhyHidden(object); !hidden.empty())
                            return Quote(args[0]) + " is not shown: " + hidden;
                          const float wanted = std::strtof(args[1].c_str(), nullptr);
                          const float low = slider->GetMinValue();
                          const float span = slider->GetMaxValue() - low;
-                         const platform::Rect rect = platform::Layout::ScreenRect(*object);
+                         const platform::Rect rect = platform::Layout::ScreenRect(object);
                          auto xOf = [&](float value) {
                            float fraction = span == 0 ? 0 : std::clamp((value - low) / span, 0.0f, 1.0f);
                            return rect.x + fraction * rect.width;
@@ -432,18 +446,11 @@ void ScriptDriver::AddBuiltInCommands() {
               },
               watch(2)});
   AddCommand("expect-value", {"expect-value PATH N",
-                              [pathCheck](const Args& args) -> std::string {
-                                if (std::string bad = pathCheck(1)(args); !bad.empty()) return bad;
-                                double value = 0;
-                                if (!ParseNumber(args[1], value)) return "needs a number, found " + Quote(args[1]);
-                                return "";
-                              },
+                              PathAndNumber(pathCheck),
                               [](ScriptContext& context, const Args& args) -> std::string {
                                 std::string why;
-                                Object* object = FindObject(context.engine, args[0], why);
-                                if (!object) return why;
-                                auto* slider = object->GetComponent<platform::Slider>();
-                                if (!slider) return Quote(args[0]) + " has no Slider";
+                                platform::Slider* slider = FindSlider(context, args[0], why);
+                                if (!slider) return why;
                                 const double wanted = std::strtod(args[1].c_str(), nullptr);
                                 const double value = slider->GetValue();
                                 // Slider values are floats: a script's "0.1" need not be exact.

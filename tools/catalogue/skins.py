@@ -68,19 +68,19 @@ class Painter:
                     self.px[x, y] = _darker((r, g, b, a), 0.94)
 
 
-def draw(spec):
+def draw(outfit):
     """Paints one skin from its description in the catalogue."""
     p = Painter()
-    skin = _hex(spec["skin"])
-    hair = _hex(spec.get("hair", "#3a2a1a"))
-    shirt = _hex(spec["shirt"])
-    trousers = _hex(spec["trousers"])
-    shoes = _hex(spec.get("shoes", "#2a2a2a"))
-    eyes = _hex(spec.get("eyes", "#3050a0"))
+    skin = _hex(outfit["skin"])
+    hair = _hex(outfit.get("hair", "#3a2a1a"))
+    shirt = _hex(outfit["shirt"])
+    trousers = _hex(outfit["trousers"])
+    shoes = _hex(outfit.get("shoes", "#2a2a2a"))
+    eyes = _hex(outfit.get("eyes", "#3050a0"))
 
     # head
     p.fill("head", skin)
-    style = spec.get("hairStyle", "short")
+    style = outfit.get("hairStyle", "short")
     if style != "bald":
         p.fill("head", hair, sides=("top",))
         front_rows = {"short": 1, "long": 1, "fringe": 2, "spiky": 1, "ponytail": 1}.get(style, 1)
@@ -106,8 +106,8 @@ def draw(spec):
     p.dot("head", "front", 3, 6, _darker(skin, 0.7))
     p.dot("head", "front", 4, 6, _darker(skin, 0.7))
     p.dot("head", "front", 3, 5, _darker(skin, 0.88))
-    if spec.get("beard"):
-        beard = _hex(spec["beard"])
+    if outfit.get("beard"):
+        beard = _hex(outfit["beard"])
         for j in (5, 6, 7):
             for i in range(8):
                 if not (j == 6 and i in (3, 4)):
@@ -116,15 +116,15 @@ def draw(spec):
 
     # body and arms
     p.fill("body", shirt)
-    sleeves = spec.get("sleeves", "long")
+    sleeves = outfit.get("sleeves", "long")
     for arm in ("rightArm", "leftArm"):
         p.fill(arm, skin)
         last = {"long": 10, "short": 3, "none": -1}[sleeves]
         p.fill(arm, shirt, sides=("top",) + SIDES, rows=(0, last))
-        if spec.get("gloves"):
-            p.fill(arm, _hex(spec["gloves"]), sides=("bottom",) + SIDES, rows=(9, 11))
-    pattern = spec.get("pattern", "plain")
-    second = _hex(spec.get("second", "#ffffff"))
+        if outfit.get("gloves"):
+            p.fill(arm, _hex(outfit["gloves"]), sides=("bottom",) + SIDES, rows=(9, 11))
+    pattern = outfit.get("pattern", "plain")
+    second = _hex(outfit.get("second", "#ffffff"))
     x, y, w, h = p.face("body", "front")
     if pattern == "stripes":
         for side in SIDES:
@@ -141,7 +141,7 @@ def draw(spec):
             for i in (3, 4):
                 p.px[x + i, y + j] = second
         for j in range(1, 6):
-            p.px[x + 3 + (j % 2), y + j] = _hex(spec.get("tie", "#a02030"))
+            p.px[x + 3 + (j % 2), y + j] = _hex(outfit.get("tie", "#a02030"))
     elif pattern == "emblem":
         for j, row in enumerate(("..##..", ".####.", "######", ".####.", "..##..")):
             for i, ch in enumerate(row):
@@ -163,7 +163,7 @@ def draw(spec):
                 p.px[fx + i, fy + 9] = second
         p.px[x + 3, y + 9] = (230, 200, 80, 255)
         p.px[x + 4, y + 9] = (230, 200, 80, 255)
-    if spec.get("overalls"):
+    if outfit.get("overalls"):
         overalls = trousers
         p.fill("body", overalls, sides=SIDES, rows=(6, 11))
         for j in range(0, 6):
@@ -177,10 +177,10 @@ def draw(spec):
         p.fill(leg, shoes, sides=("bottom",) + SIDES, rows=(10, 11))
         p.fill(leg, _darker(trousers, 0.85), sides=("left",) if leg == "rightLeg" else ("right",), rows=(0, 9))
 
-    p.shade_noise(spec.get("seed", len(spec["slug"])))
+    p.shade_noise(outfit.get("seed", len(outfit["slug"])))
 
     # overlay layers: hats, hoods, helmets, coats, boots
-    hat = spec.get("hat")
+    hat = outfit.get("hat")
     if hat:
         kind, colour = hat["kind"], _hex(hat["colour"])
         trim = _hex(hat.get("trim", "#ffffff"))
@@ -225,14 +225,14 @@ def draw(spec):
             for i in range(0, 8):
                 for j in (3, 4):
                     p.px[fx + i, fy + j] = (0, 0, 0, 0)
-    if spec.get("glasses"):
-        g = _hex(spec["glasses"])
+    if outfit.get("glasses"):
+        g = _hex(outfit["glasses"])
         fx, fy, fw, fh = p.face("head", "front", True)
         for i in range(0, 8):
             p.px[fx + i, fy + 4] = g if i not in (0, 7) else (30, 30, 30, 255)
         p.px[fx + 3, fy + 4] = (30, 30, 30, 255)
         p.px[fx + 4, fy + 4] = (30, 30, 30, 255)
-    coat = spec.get("coat")
+    coat = outfit.get("coat")
     if coat:
         c = _hex(coat["colour"])
         open_front = coat.get("open", True)
@@ -248,18 +248,18 @@ def draw(spec):
             t = _hex(coat["trim"])
             for arm in ("rightArm", "leftArm"):
                 p.fill(arm, t, overlay=True, sides=SIDES, rows=(9, 9))
-    if spec.get("scarf"):
-        s = _hex(spec["scarf"])
+    if outfit.get("scarf"):
+        s = _hex(outfit["scarf"])
         p.fill("body", s, overlay=True, sides=SIDES, rows=(0, 1))
         fx, fy, fw, fh = p.face("body", "front", True)
         for j in range(2, 6):
             p.px[fx + 5, fy + j] = s
-    if spec.get("boots"):
-        b = _hex(spec["boots"])
+    if outfit.get("boots"):
+        b = _hex(outfit["boots"])
         for leg in ("rightLeg", "leftLeg"):
             p.fill(leg, b, overlay=True, sides=SIDES, rows=(7, 11))
-    if spec.get("pack"):
-        k = _hex(spec["pack"])
+    if outfit.get("pack"):
+        k = _hex(outfit["pack"])
         fx, fy, fw, fh = p.face("body", "back", True)
         for j in range(1, 10):
             for i in range(1, 7):
@@ -280,10 +280,10 @@ def front_view(texture):
     return view
 
 
-def tile_colour(spec):
+def tile_colour(outfit):
     """The icon tile's colour: the most saturated of the outfit's main colours."""
-    candidates = [spec["shirt"], spec["trousers"]] + ([spec["hat"]["colour"]] if spec.get("hat") else []) \
-        + ([spec["coat"]["colour"]] if spec.get("coat") else [])
+    candidates = [outfit["shirt"], outfit["trousers"]] + ([outfit["hat"]["colour"]] if outfit.get("hat") else []) \
+        + ([outfit["coat"]["colour"]] if outfit.get("coat") else [])
 
     def saturation(value):
         r, g, b, _ = _hex(value)
