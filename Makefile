@@ -24,7 +24,9 @@ run: build
 	  $(APP) --assets assets; \
 	else \
 	  echo "modshelf: no display; running the headless guided tour (screenshots in build/tour)"; \
-	  mkdir -p build/tour && $(APP) --assets assets --headless --script $(TOUR) --screenshots build/tour; \
+	  rm -rf build/tour && mkdir -p build/tour/shots && \
+	  $(APP) --assets assets --headless --window-size 1920x1080 --data build/tour/data \
+	    --pictures build/tour/pictures --screenshots build/tour/shots --opener echo --script $(TOUR); \
 	fi
 
 test: build-test
