@@ -1,15 +1,50 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/core/TreeChanges.h"
+
 namespace platform {
 
 void Graphic::SetColor(Color color) {
   CheckAlive();
+  if (color == color_) return;
   color_ = color;
+  MarkForRepaint();
 }
 
 void Graphic::SetRaycastTarget(bool target) {
   CheckAlive();
+  if (target == raycastTarget_) return;
   raycastTarget_ = target;
+  TreeChanges::Mark();  // hit testing reads the draw list
+}
+
+void Graphic::SetTint(Color tint) noexcept {
+  if (tint == tint_) return;
+  tint_ = tint;
+  MarkForRepaint();
+}
+
+void Graphic::MarkForRepaint() noexcept {
+  ++repaintVersion_;
+  if (repaintsOverflowed_) return;
+  if (repaints_.size() >= kMaxListedRepaints) {
+    repaintsOverflowed_ = true;
+    repaints_.clear();
+    return;
+  }
+  try {
+    repaints_.push_back(this);
+  } catch (...) {
+    repaintsOverflowed_ = true;
+  }
+}
+
+bool Graphic::TakeRepaints(std::vector<const Graphic*>& out) {
+  out.clear();
+  out.swap(repaints_);
+  const bool listed = !repaintsOverflowed_;
+  repaintsOverflowed_ = false;
+  return listed;
 }
 
 Color Graphic::DrawColor() const noexcept {

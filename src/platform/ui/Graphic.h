@@ -10,6 +10,7 @@
 // is known without looking inside the widgets.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/base/Math.h"
@@ -38,7 +39,7 @@ class Graphic : public Component {
 
   // The colour a button's transition lays over this graphic (white: none).
   Color GetTint() const noexcept { return tint_; }
-  void SetTint(Color tint) noexcept { tint_ = tint; }
+  void SetTint(Color tint) noexcept;
   // Colour times tint, as drawn.
   Color DrawColor() const noexcept;
 
@@ -49,6 +50,16 @@ class Graphic : public Component {
   // Changes whenever what it draws changes, colour and rectangle aside.
   virtual std::uint64_t ContentSignature() const = 0;
 
+  // Widgets report their own changes: every setter that changes what a graphic draws marks
+  // it, so the renderer needs to look at nothing else to know that a frame is unchanged.
+  void MarkForRepaint() noexcept;
+  // Counts the marks made so far (any graphic).
+  static std::uint64_t RepaintVersion() noexcept { return repaintVersion_; }
+  // Moves the graphics marked since the last call into `out` (cleared first) and answers
+  // true, or answers false when too many were marked to list (treat all as marked). The
+  // pointers are only to be compared with live graphics: a marked one may have gone since.
+  static bool TakeRepaints(std::vector<const Graphic*>& out);
+
  protected:
   // Mixes `size` bytes at `data` into a signature (FNV-1a).
   static void MixSignature(std::uint64_t& hash, const void* data, std::size_t size) noexcept;
@@ -58,6 +69,11 @@ class Graphic : public Component {
 
  private:
   Color tint_{1, 1, 1, 1};
+
+  static constexpr std::size_t kMaxListedRepaints = 512;
+  static inline std::uint64_t repaintVersion_ = 1;
+  static inline std::vector<const Graphic*> repaints_;
+  static inline bool repaintsOverflowed_ = false;
 };
 
 }  // namespace platform
