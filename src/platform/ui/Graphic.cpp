@@ -24,28 +24,7 @@ void Graphic::SetTint(Color tint) noexcept {
   MarkForRepaint();
 }
 
-void Graphic::MarkForRepaint() noexcept {
-  ++repaintVersion_;
-  if (repaintsOverflowed_) return;
-  if (repaints_.size() >= kMaxListedRepaints) {
-    repaintsOverflowed_ = true;
-    repaints_.clear();
-    return;
-  }
-  try {
-    repaints_.push_back(this);
-  } catch (...) {
-    repaintsOverflowed_ = true;
-  }
-}
-
-bool Graphic::TakeRepaints(std::vector<const Graphic*>& out) {
-  out.clear();
-  out.swap(repaints_);
-  const bool listed = !repaintsOverflowed_;
-  repaintsOverflowed_ = false;
-  return listed;
-}
+void Graphic::MarkForRepaint() noexcept { ++repaintVersion_; }
 
 Color Graphic::DrawColor() const noexcept {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};

@@ -10,7 +10,6 @@
 // is known without looking inside the widgets.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/base/Math.h"
@@ -53,12 +52,8 @@ class Graphic : public Component {
   // Widgets report their own changes: every setter that changes what a graphic draws marks
   // it, so the renderer needs to look at nothing else to know that a frame is unchanged.
   void MarkForRepaint() noexcept;
-  // Counts the marks made so far (any graphic).
+  // Counts the marks made so far (any graphic; main thread).
   static std::uint64_t RepaintVersion() noexcept { return repaintVersion_; }
-  // Moves the graphics marked since the last call into `out` (cleared first) and answers
-  // true, or answers false when too many were marked to list (treat all as marked). The
-  // pointers are only to be compared with live graphics: a marked one may have gone since.
-  static bool TakeRepaints(std::vector<const Graphic*>& out);
 
  protected:
   // Mixes `size` bytes at `data` into a signature (FNV-1a).
@@ -70,10 +65,7 @@ class Graphic : public Component {
  private:
   Color tint_{1, 1, 1, 1};
 
-  static constexpr std::size_t kMaxListedRepaints = 512;
   static inline std::uint64_t repaintVersion_ = 1;
-  static inline std::vector<const Graphic*> repaints_;
-  static inline bool repaintsOverflowed_ = false;
 };
 
 }  // namespace platform
