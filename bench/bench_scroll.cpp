@@ -1,5 +1,5 @@
-// Scrolling a grid in a scroll view, headless at 1920x1080: 200 entries of which 20 show
-// against 20 of 20. Each entry is a tinted picture, an icon and a label. Entries outside
+// Scrolling a grid in a scroll view, headless at 1920x1080 (and the default window's
+// 1280x720): 200 entries of which 20 show against 20 of 20. Each entry is a tinted picture, an icon and a label. Entries outside
 // the viewport are culled when the frame is collected, so the two should cost about the
 // same; what is left over is walking the hidden entries' rects.
 #include <benchmark/benchmark.h>
@@ -32,12 +32,12 @@ struct ScrolledGrid {
   std::unique_ptr<Display> display;
   ScrollView* view = nullptr;
 
-  explicit ScrolledGrid(int entries) {
+  explicit ScrolledGrid(int entries, int width = 1920, int height = 1080) {
     log::SetConsoleEnabled(false);
     DisplayOptions options;
     options.headless = true;
-    options.width = 1920;
-    options.height = 1080;
+    options.width = width;
+    options.height = height;
     display = std::make_unique<Display>(engine, options);
     Scene& scene = engine.Scenes().CreateScene("Bench");
     Object& canvas = Object::Create("Canvas", scene);
@@ -73,8 +73,8 @@ struct ScrolledGrid {
 };
 
 // Every frame scrolls by one unit, so every frame is drawn again.
-void Scroll(benchmark::State& state, int entries) {
-  ScrolledGrid grid(entries);
+void Scroll(benchmark::State& state, int entries, int width = 1920, int height = 1080) {
+  ScrolledGrid grid(entries, width, height);
   int frame = 0;
   double drawMs = 0;
   for (auto _ : state) {
@@ -88,8 +88,10 @@ void Scroll(benchmark::State& state, int entries) {
 
 void BM_Scroll_20Of200Visible(benchmark::State& state) { Scroll(state, 200); }
 void BM_Scroll_20Of20Visible(benchmark::State& state) { Scroll(state, 20); }
+void BM_Scroll_20Of200Visible_1280x720(benchmark::State& state) { Scroll(state, 200, 1280, 720); }
 BENCHMARK(BM_Scroll_20Of200Visible)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scroll_20Of20Visible)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scroll_20Of200Visible_1280x720)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

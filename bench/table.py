@@ -192,8 +192,8 @@ def measure(runner, build, work, big):
     for name, case in render.items():
         rows["render_change_ms" if "60Images" in name else "render_unchanged_us"] = case["cpu_time"]
     scroll = runner.gbench(bench / "bench_scroll", "BM_Scroll_20Of200Visible")
-    for case in scroll.values():
-        rows["scroll200_ms"] = case["cpu_time"]
+    for name, case in scroll.items():
+        rows["scroll200_720_ms" if "1280x720" in name else "scroll200_ms"] = case["cpu_time"]
     engine = runner.gbench(bench / "bench_engine", "FrameWithDueTimers/1000/1")
     for case in engine.values():
         rows["timers1000_us"] = case["cpu_time"] / 1000
@@ -245,6 +245,7 @@ def table(after, before, base, mib):
     row("one image recoloured, 60 images + 60 labels, CPU ms", "render_change_ms")
     row("unchanged frame, same screen, CPU µs", "render_unchanged_us")
     row("scroll, 20 of 200 entries shown, 1920×1080, CPU ms", "scroll200_ms")
+    row("scroll, 20 of 200 entries shown, 1280×720, CPU ms", "scroll200_720_ms")
     row("1,000 timers due every frame, CPU µs", "timers1000_us")
     row(f"read {mib} MiB, streaming reader, whole process, wall ms", "read_wall", f"cat {fmt(base['cat_wall'])}",
         base["cat_wall"])

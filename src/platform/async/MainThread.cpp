@@ -61,6 +61,8 @@ void WorkerQueues::Drain(bool waitForWorkers) {
   {
     std::unique_lock lock(mutex_);
     if (waitForWorkers) changed_.wait(lock, [&] { return running_ == 0; });
+    // Nothing posted (the usual frame): leave before a deque is made, as making one allocates.
+    if (posted_.empty()) return;
     batch.swap(posted_);
   }
   for (auto& work : batch) {

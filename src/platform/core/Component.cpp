@@ -5,11 +5,21 @@
 #include "platform/async/Forget.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TreeChanges.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (engine_) engine_->Untrack(*this);
+}
+
+void Component::Update() { overridesUpdate_ = false; }
+
+void Component::QueueStart() {
+  if (engine_ && !started_ && !destroyed_) engine_->QueueStart(*this);
+}
 
 Object& Component::GetObject() const {
   auto object = objectRef_.lock();
@@ -21,13 +31,15 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   CheckAlive();
   enabled_ = enabled;
+  TreeChanges::Mark();
+  if (enabled) QueueStart();
   if (awoken_) OnActiveChanged();
 }
 
 bool Component::IsActiveAndEnabled() const {
   if (destroyed_ || !enabled_) return false;
-  auto object = objectRef_.lock();
-  return object && object->ActiveInHierarchy();
+  // No lock: this runs for every updating component every frame, on the main thread.
+  return !objectRef_.expired() && object_->ActiveInHierarchy();
 }
 
 void Component::CheckAlive(const char* what) const {
@@ -49,6 +61,7 @@ void Component::StartRoutine(Task<> routine) {
   }
   if (destroyed_) return;  // dropping the task destroys it without running further
   routines_.push_back(std::move(routine));
+  if (engine_) engine_->ListForFrames(*this);
 }
 
 void Component::ReapRoutines() {

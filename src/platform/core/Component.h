@@ -7,6 +7,7 @@
 // Components are owned through std::shared_ptr by their object; a member coroutine
 // keeps its component's memory alive (see Task.h), and after destruction every checked
 // use throws MissingObject.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ class Component : public std::enable_shared_from_this<Component> {
  protected:
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // Not overriding Update keeps a component off the engine's per-frame list: this base
+  // version, called once, takes it off.
+  virtual void Update();
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   // Called when `Enabled()` changes, and when the object's active state in the hierarchy
@@ -71,7 +74,17 @@ class Component : public std::enable_shared_from_this<Component> {
 
   void StopRoutines() noexcept;
   void ReapRoutines();
+  // Asks the engine to consider this component for Start (after Awake, or when shown or
+  // enabled again).
+  void QueueStart();
+  // Whether the engine must visit it every frame: it overrides Update (known after its
+  // first call) or owns routines to reap.
+  bool NeedsFrames() const noexcept { return overridesUpdate_ || !routines_.empty(); }
 
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+  Engine* engine_ = nullptr;
+  std::size_t updateSlot_ = kNoSlot;
+  bool overridesUpdate_ = true;
   Object* object_ = nullptr;
   std::weak_ptr<Object> objectRef_;
   bool enabled_ = true;

@@ -11,6 +11,7 @@
 #include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TreeChanges.h"
 
 namespace platform {
 namespace {
@@ -54,6 +55,7 @@ Engine::Engine(Options options)
   previousForgotten_ = ForgottenTasks::MakeCurrent(&forgotten_);
   previousTimes_ = Time::MakeCurrent(&times_);
   previousRegistry_ = ComponentRegistry::MakeCurrent(registry_.get());
+  TreeChanges::Mark();  // what was derived from another engine's tree is stale
 }
 
 Engine::~Engine() {
@@ -64,7 +66,13 @@ Engine::~Engine() {
   scheduler_.Clear();
   // No job of ours runs past this point, so nothing below is used from a worker.
   workers_->Shutdown();
+  // Components that outlive this engine must not reach back into it.
+  for (const auto& weak : components_)
+    if (auto component = weak.lock()) {
+      Untrack(*component);
+    }
   components_.clear();
+  updating_.clear();
   services_.Clear();
   ComponentRegistry::MakeCurrent(previousRegistry_);
   Time::MakeCurrent(previousTimes_);
@@ -73,6 +81,7 @@ Engine::~Engine() {
   mainthread::WorkerQueues::MakeCurrent(previousQueues_);
   workers_.reset();
   current = previous_;
+  TreeChanges::Mark();
 }
 
 Engine& Engine::Current() {
@@ -138,35 +147,88 @@ HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::RemoveHook(HookId id) {
-  std::erase_if(hooks_, [id](const Hook& hook) { return hook.id == id; });
+  if (hookDepth_ == 0) {
+    std::erase_if(hooks_, [id](const Hook& hook) { return hook.id == id; });
+    return;
+  }
+  // Hooks are running: leave a hole so the running loop's indices stay right.
+  for (Hook& hook : hooks_)
+    if (hook.id == id) {
+      hook.id = 0;
+      ++hookHoles_;
+    }
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  std::vector<HookId> ids;
-  for (const Hook& hook : hooks_)
-    if (hook.phase == phase) ids.push_back(hook.id);
-  for (HookId id : ids) {
-    // A hook may remove others while running: look each one up again.
-    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& hook) { return hook.id == id; });
-    if (it == hooks_.end()) continue;
-    auto run = it->run;
+  ++hookDepth_;
+  // Hooks added while these run wait for the next frame.
+  const std::size_t count = hooks_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (hooks_[i].id == 0 || hooks_[i].phase != phase) continue;
+    // A copy: the hook may remove itself while it runs.
+    auto run = hooks_[i].run;
     try {
       run();
     } catch (...) {
       log::UnhandledCurrent();
     }
   }
+  if (--hookDepth_ == 0 && hookHoles_ > 0) {
+    std::erase_if(hooks_, [](const Hook& hook) { return hook.id == 0; });
+    hookHoles_ = 0;
+  }
 }
 
-void Engine::Track(const std::shared_ptr<Component>& component) { components_.push_back(component); }
+void Engine::Track(const std::shared_ptr<Component>& component) {
+  if (components_.size() >= compactAt_) {
+    std::erase_if(components_, [](const std::weak_ptr<Component>& weak) { return weak.expired(); });
+    compactAt_ = std::max<std::size_t>(64, components_.size() * 2);
+  }
+  components_.push_back(component);
+  component->engine_ = this;
+  QueueStart(*component);
+  ListForFrames(*component);
+}
+
+void Engine::QueueStart(Component& component) { startQueue_.push_back(component.weak_from_this()); }
+
+void Engine::ListForFrames(Component& component) {
+  if (component.updateSlot_ != Component::kNoSlot || component.destroyed_) return;
+  component.updateSlot_ = updating_.size();
+  updating_.push_back(&component);
+}
+
+void Engine::Untrack(Component& component) noexcept {
+  component.engine_ = nullptr;
+  Unlist(component);
+}
+
+void Engine::Unlist(Component& component) noexcept {
+  if (component.updateSlot_ == Component::kNoSlot) return;
+  updating_[component.updateSlot_] = nullptr;
+  component.updateSlot_ = Component::kNoSlot;
+  ++updatingHoles_;
+}
+
+void Engine::SqueezeUpdating() {
+  if (updatingHoles_ == 0 || updatingNow_) return;
+  std::erase(updating_, nullptr);
+  for (std::size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = i;
+  updatingHoles_ = 0;
+}
 
 void Engine::StartComponents() {
-  // Components created by a Start run their own Start in the next frame.
-  std::vector<std::shared_ptr<Component>> ready;
-  for (const auto& weak : components_)
+  if (startQueue_.empty()) return;
+  // Components created by a Start run their own Start in the next frame. One that is not
+  // ready (asleep, hidden, disabled) leaves the queue; waking, showing or enabling it
+  // queues it again.
+  startBatch_.swap(startQueue_);
+  startReady_.clear();
+  for (const auto& weak : startBatch_)
     if (auto component = weak.lock(); component && ComponentLifecycle::WantsStart(*component))
-      ready.push_back(std::move(component));
-  for (auto& component : ready) {
+      startReady_.push_back(std::move(component));
+  startBatch_.clear();
+  for (auto& component : startReady_) {
     if (!ComponentLifecycle::WantsStart(*component)) continue;
     try {
       ComponentLifecycle::Start(*component);
@@ -174,25 +236,34 @@ void Engine::StartComponents() {
       log::UnhandledCurrent();
     }
   }
+  startReady_.clear();
 }
 
 void Engine::UpdateComponents() {
-  std::vector<std::shared_ptr<Component>> live;
-  live.reserve(components_.size());
-  std::erase_if(components_, [&](const std::weak_ptr<Component>& weak) {
-    auto component = weak.lock();
-    if (!component || component->IsDestroyed()) return true;
-    if (ComponentLifecycle::WantsUpdate(*component)) live.push_back(std::move(component));
-    return false;
-  });
-  for (auto& component : live) {
+  // Components listed while these run wait for the next frame.
+  const std::size_t count = updating_.size();
+  updatesVisited_ = 0;
+  updatingNow_ = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = updating_[i];
+    if (!component) continue;
+    if (component->destroyed_) {
+      Unlist(*component);
+      continue;
+    }
     if (!ComponentLifecycle::WantsUpdate(*component)) continue;
+    ++updatesVisited_;
     try {
       ComponentLifecycle::Update(*component);
     } catch (...) {
       log::UnhandledCurrent();
     }
+    if (updating_[i] == component && !component->NeedsFrames()) {
+      Unlist(*component);
+    }
   }
+  updatingNow_ = false;
+  SqueezeUpdating();
 }
 
 void Engine::ApplicationPause(bool paused) {

@@ -97,6 +97,14 @@ class Engine {
 
   // Internal: a component that was attached to an object.
   void Track(const std::shared_ptr<Component>& component);
+  // Internal: a component that may be ready for Start; one that must be visited every
+  // frame again (it started a routine); one whose memory goes.
+  void QueueStart(Component& component);
+  void ListForFrames(Component& component);
+  void Untrack(Component& component) noexcept;
+
+  // How many components the last frame visited for Update (their own or a routine reap).
+  std::size_t UpdatesVisitedLastFrame() const noexcept { return updatesVisited_; }
 
  private:
   struct Hook {
@@ -107,6 +115,8 @@ class Engine {
   void RunHooks(FramePhase phase);
   void StartComponents();
   void UpdateComponents();
+  void SqueezeUpdating();
+  void Unlist(Component& component) noexcept;
 
   Engine* previous_ = nullptr;
   mainthread::WorkerQueues* previousQueues_ = nullptr;
@@ -121,8 +131,23 @@ class Engine {
   std::unique_ptr<mainthread::WorkerQueues> workers_;
   Services services_;
   std::unique_ptr<SceneManager> scenes_;
+  // Every tracked component (pause notices); dead entries are dropped as it grows.
   std::vector<std::weak_ptr<Component>> components_;
+  std::size_t compactAt_ = 64;
+  // Components that may need Start; empty while nothing new woke, showed or was enabled.
+  std::vector<std::weak_ptr<Component>> startQueue_;
+  std::vector<std::weak_ptr<Component>> startBatch_;
+  std::vector<std::shared_ptr<Component>> startReady_;
+  // Components visited every frame, in the order tracked. A component leaves when it turns
+  // out not to need it, or when its memory goes (its destructor), so the raw pointers never
+  // dangle; null marks a slot left, squeezed out after the loop.
+  std::vector<Component*> updating_;
+  std::size_t updatingHoles_ = 0;
+  std::size_t updatesVisited_ = 0;
+  bool updatingNow_ = false;
   std::vector<Hook> hooks_;
+  std::size_t hookHoles_ = 0;
+  int hookDepth_ = 0;
   HookId nextHook_ = 0;
   double now_ = 0;
   double delta_ = 0;

@@ -15,8 +15,10 @@ Object& Object::Create(std::string name, Scene& scene, Object* parent) {
   std::shared_ptr<Object> object(new Object(std::move(name)));
   object->scene_ = &scene;
   Object& ref = *object;
+  TreeChanges::Mark();
   if (parent) {
     object->parent_ = parent;
+    object->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(object));
   } else {
     scene.roots_.push_back(std::move(object));
@@ -28,19 +30,25 @@ Object& Object::Create(std::string name) { return Create(std::move(name), Engine
 
 Object::~Object() {
   // A child kept alive elsewhere must not point at a freed parent.
-  for (auto& child : children_) child->parent_ = nullptr;
+  for (auto& child : children_) {
+    child->parent_ = nullptr;
+    child->RefreshActiveInHierarchy();
+  }
 }
 
-bool Object::ActiveInHierarchy() const noexcept {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return !destroyed_;
+void Object::RefreshActiveInHierarchy() noexcept {
+  const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void Object::SetActive(bool active) {
   if (active_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   active_ = active;
+  TreeChanges::Mark();
+  RefreshActiveInHierarchy();
   if (wasActive == ActiveInHierarchy()) return;
   if (active) WakeComponents();
   NotifyActiveChanged();
@@ -61,6 +69,7 @@ void Object::NotifyActiveChanged() {
   auto components = components_;
   for (auto& component : components)
     if (component->awoken_ && !component->destroyed_) {
+      component->QueueStart();
       try {
         component->OnActiveChanged();
       } catch (...) {
@@ -83,9 +92,11 @@ void Object::Attach(std::shared_ptr<Component> component, bool wake) {
   component->object_ = this;
   component->objectRef_ = weak_from_this();
   components_.push_back(component);
+  TreeChanges::Mark();
   if (Engine::HasCurrent()) Engine::Current().Track(component);
   if (wake && ActiveInHierarchy() && !component->awoken_) {
     component->awoken_ = true;
+    component->QueueStart();
     component->Awake();
   }
 }
@@ -98,6 +109,7 @@ void Object::WakeComponents() {
   for (auto& component : components) {
     if (component->awoken_ || component->destroyed_) continue;
     component->awoken_ = true;
+    component->QueueStart();
     try {
       component->Awake();
     } catch (...) {
@@ -122,6 +134,7 @@ void Object::KeepAcrossScenes() {
 void Object::Destroy() {
   if (destroyed_ || destroyPending_) return;
   destroyPending_ = true;
+  TreeChanges::Mark();
   Engine::Current().Scenes().QueueDestroy(*this);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/core/TreeChanges.h"
 
 namespace platform {
 
@@ -32,9 +33,14 @@ class Object : public std::enable_shared_from_this<Object> {
 
   void SetActive(bool active);
   bool ActiveSelf() const noexcept { return active_; }
-  bool ActiveInHierarchy() const noexcept;
+  // Kept up to date as objects are shown and hidden, so asking walks no parents.
+  bool ActiveInHierarchy() const noexcept { return activeInHierarchy_ && !destroyed_; }
 
-  RectTransform& Rect() { return rect_; }
+  // Write access counts as a change of the tree (see TreeChanges).
+  RectTransform& Rect() {
+    TreeChanges::Mark();
+    return rect_;
+  }
   const RectTransform& Rect() const { return rect_; }
 
   Object* Parent() const noexcept { return parent_; }
@@ -89,9 +95,12 @@ class Object : public std::enable_shared_from_this<Object> {
 
   void WakeComponents();
   void NotifyActiveChanged();
+  // Recomputes the kept hierarchy state of this object and those below it.
+  void RefreshActiveInHierarchy() noexcept;
 
   std::string name_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool destroyPending_ = false;
   RectTransform rect_;

@@ -252,6 +252,7 @@ Scene& SceneManager::CreateScene(std::string name) {
   auto scene = std::make_shared<Scene>(std::move(name), nextSceneId_++);
   scene->loaded_ = true;
   loaded_.push_back(scene);
+  TreeChanges::Mark();
   return *scene;
 }
 
@@ -261,6 +262,7 @@ Scene& SceneManager::PersistentScene() {
     persistent_->persistent_ = true;
     persistent_->loaded_ = true;
     loaded_.insert(loaded_.begin(), persistent_);
+    TreeChanges::Mark();
   }
   return *persistent_;
 }
@@ -323,6 +325,7 @@ std::shared_ptr<Scene> SceneManager::Activate(const ParsedScene& parsed, LoadSce
       const ParsedObject& source = parsed.objects[i];
       std::shared_ptr<Object> object(new Object(source.name));
       object->active_ = source.active;
+      object->activeInHierarchy_ = source.active;
       object->rect_ = source.rect;
       object->scene_ = scene.get();
       if (source.parent < 0) {
@@ -331,6 +334,7 @@ std::shared_ptr<Scene> SceneManager::Activate(const ParsedScene& parsed, LoadSce
         Object& parent = *objects[static_cast<std::size_t>(source.parent)];
         object->parent_ = &parent;
         parent.children_.push_back(object);
+        object->activeInHierarchy_ = object->active_ && parent.activeInHierarchy_;
       }
       objects.push_back(object);
       for (std::size_t j = 0; j < source.components.size(); ++j) {
@@ -377,6 +381,7 @@ std::shared_ptr<Scene> SceneManager::Activate(const ParsedScene& parsed, LoadSce
   }
   scene->loaded_ = true;
   loaded_.push_back(scene);
+  TreeChanges::Mark();
   SceneActivated.Invoke(*scene);
   auto roots = scene->roots_;
   for (const auto& root : roots) {
@@ -425,6 +430,7 @@ void SceneManager::FlushDestroyed() {
 
 void SceneManager::DestroyScene(std::shared_ptr<Scene> scene) {
   std::erase(loaded_, scene);
+  TreeChanges::Mark();
   scene->loaded_ = false;
   if (persistent_ == scene) persistent_.reset();
   std::vector<std::shared_ptr<Object>> objects;
@@ -472,6 +478,7 @@ void SceneManager::DestroyObjects(const std::vector<std::shared_ptr<Object>>& ob
     object->destroyed_ = true;
     object->destroyPending_ = false;
   }
+  if (!objects.empty()) TreeChanges::Mark();
 }
 
 void SceneManager::CollectTree(Object& object, std::vector<std::shared_ptr<Object>>& out) {
@@ -487,9 +494,11 @@ void SceneManager::SetSceneOfTree(Object& object, Scene* scene) {
 
 void SceneManager::Detach(Object& object) {
   auto keep = object.shared_from_this();
+  TreeChanges::Mark();
   if (Object* parent = object.parent_) {
     std::erase(parent->children_, keep);
     object.parent_ = nullptr;
+    object.RefreshActiveInHierarchy();
   } else if (Scene* scene = object.scene_) {
     std::erase(scene->roots_, keep);
   }
@@ -504,6 +513,7 @@ void SceneManager::MoveToPersistent(Object& root) {
   auto keep = top->shared_from_this();
   std::erase(top->scene_->roots_, keep);
   target.roots_.push_back(keep);
+  TreeChanges::Mark();
   SetSceneOfTree(*top, &target);
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/base/Log.h"
+#include "platform/core/TreeChanges.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Graphic.h"
@@ -28,13 +29,16 @@ struct Display::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* target = nullptr;  // the headless frame
   std::unique_ptr<render::UiRenderer> ui;
-  std::vector<PlacedGraphic> graphics;
   HookId renderHook = 0;
   int width = 0;
   int height = 0;
   double lastRenderMs = 0;
   std::uint64_t framesDrawn = 0;
   std::uint64_t lastSignature = 0;
+  // The change counts the last frame was drawn at: while neither moves, a frame is
+  // unchanged without looking at any graphic.
+  std::uint64_t lastTree = 0;
+  std::uint64_t lastRepaint = 0;
   bool dirty = true;
   bool fingerDown = false;
   SDL_FingerID finger = 0;
@@ -45,13 +49,13 @@ struct Display::Impl {
   void UpdateSize();
   void Poll();
   Vec2 FromWindow(float x, float y) const;
-  void Draw();
-  std::uint64_t Signature() const;
+  void Draw(const std::vector<PlacedGraphic>& graphics);
+  std::uint64_t Signature(const std::vector<PlacedGraphic>& graphics) const;
 };
 
-// A digest of everything that decides how the frame looks, so that an unchanged frame is
-// not drawn again: an idle app then costs almost nothing.
-std::uint64_t Display::Impl::Signature() const {
+// A digest of everything that decides how the frame looks, taken only when something was
+// marked as changed, so that a change that comes back to the same picture draws nothing.
+std::uint64_t Display::Impl::Signature(const std::vector<PlacedGraphic>& graphics) const {
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -212,7 +216,7 @@ void Display::Impl::Poll() {
   }
 }
 
-void Display::Impl::Draw() {
+void Display::Impl::Draw(const std::vector<PlacedGraphic>& graphics) {
   auto start = std::chrono::steady_clock::now();
   ui->Draw(graphics, width, height);
   ++framesDrawn;
@@ -264,21 +268,28 @@ std::uint64_t Display::TextRenderCount() const noexcept { return impl_->ui->Labe
 void Display::Render() {
   Impl& d = *impl_;
   Screen::SetSize(d.width, d.height);
-  DrawOrder::Collect(d.graphics);
-  std::uint64_t signature = d.Signature();
+  const std::uint64_t tree = TreeChanges::Version();
+  const std::uint64_t repaint = Graphic::RepaintVersion();
+  if (!d.dirty && tree == d.lastTree && repaint == d.lastRepaint) return;
+  d.lastTree = tree;
+  d.lastRepaint = repaint;
+  const std::vector<PlacedGraphic>& graphics = DrawOrder::Current();
+  std::uint64_t signature = d.Signature(graphics);
   if (!d.dirty && signature == d.lastSignature) return;
   d.dirty = false;
   d.lastSignature = signature;
-  d.Draw();
+  d.Draw(graphics);
   SDL_RenderPresent(d.renderer);
 }
 
 void Display::Screenshot(const std::filesystem::path& file) {
   Impl& d = *impl_;
   Screen::SetSize(d.width, d.height);
-  DrawOrder::Collect(d.graphics);
-  d.lastSignature = d.Signature();
-  d.Draw();
+  const std::vector<PlacedGraphic>& graphics = DrawOrder::Current();
+  d.lastTree = TreeChanges::Version();
+  d.lastRepaint = Graphic::RepaintVersion();
+  d.lastSignature = d.Signature(graphics);
+  d.Draw(graphics);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!shot) throw std::runtime_error("screenshot " + file.string() + " failed: " + SDL_GetError());
   bool read = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/DrawOrder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -53,7 +54,7 @@ void CollectTree(Object& object, const Layout::Placement& placement, Clip clip, 
   if (HasEnabledMask(object)) clip = {clip.on ? Intersect(clip.rect, rect) : rect, true};
   for (const auto& child : object.Children())
     if (child->ActiveSelf() && !child->IsDestroyed())
-      CollectTree(*child, Layout::Child(placement, child->Rect()), clip, out);
+      CollectTree(*child, Layout::Child(placement, std::as_const(*child).Rect()), clip, out);
 }
 
 }  // namespace
@@ -82,6 +83,34 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 Rect PlacedGraphic::Visible() const { return clipped ? Intersect(rect, clip) : rect; }
+
+namespace {
+struct CurrentList {
+  const Engine* engine = nullptr;
+  std::uint64_t version = 0;
+  std::uint64_t rebuilds = 0;
+  std::vector<PlacedGraphic> graphics;
+};
+CurrentList& TheCurrentList() {
+  static CurrentList list;
+  return list;
+}
+}  // namespace
+
+const std::vector<PlacedGraphic>& DrawOrder::Current() {
+  CurrentList& list = TheCurrentList();
+  const Engine* engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+  const std::uint64_t version = TreeChanges::Version();
+  if (engine != list.engine || version != list.version) {
+    Collect(list.graphics);
+    list.engine = engine;
+    list.version = version;
+    ++list.rebuilds;
+  }
+  return list.graphics;
+}
+
+std::uint64_t DrawOrder::Rebuilds() noexcept { return TheCurrentList().rebuilds; }
 
 std::vector<PlacedGraphic> DrawOrder::Collect() {
   std::vector<PlacedGraphic> out;

@@ -6,6 +6,7 @@
 // walks the same list from the top. Below a RectMask everything is clipped to the mask's
 // rectangle (masks nest); a graphic wholly outside its clip is left out altogether, so
 // off-screen entries of a long scrolled list cost nothing to draw or to hit-test.
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -33,6 +34,12 @@ class DrawOrder {
   // Fills `out` (cleared first) from the current engine's loaded scenes.
   static void Collect(std::vector<PlacedGraphic>& out);
   static std::vector<PlacedGraphic> Collect();
+  // The same list, kept between calls and collected again only when the tree changed
+  // (TreeChanges) or another engine is current, so an idle frame walks nothing. Valid
+  // until the next call; main thread only.
+  static const std::vector<PlacedGraphic>& Current();
+  // How many times Current() collected the list.
+  static std::uint64_t Rebuilds() noexcept;
 
   // The topmost raycast target whose rectangle holds `point` (canvas units), or null.
   static Graphic* RaycastTop(const std::vector<PlacedGraphic>& graphics, Vec2 point);

@@ -54,7 +54,7 @@ void EventSystem::OnInputPhase() {
     Handle(input);
   }
   // The UI may have moved under a resting mouse.
-  if (present_) UpdateHover();
+  if (present_ && (TreeChanges::Version() != hoverVersion_ || !(position_ == hoverPosition_))) UpdateHover();
 }
 
 void EventSystem::Handle(const Queued& input) {
@@ -71,12 +71,13 @@ void EventSystem::Handle(const Queued& input) {
 }
 
 Object* EventSystem::RaycastTop(Vec2 position) {
-  DrawOrder::Collect(graphics_);
-  Graphic* hit = DrawOrder::RaycastTop(graphics_, position);
+  Graphic* hit = DrawOrder::RaycastTop(DrawOrder::Current(), position);
   return hit ? &hit->GetObject() : nullptr;
 }
 
 void EventSystem::UpdateHover() {
+  hoverVersion_ = TreeChanges::Version();
+  hoverPosition_ = position_;
   Object* top = RaycastTop(position_);
   hovered_ = top ? top->weak_from_this() : std::weak_ptr<Object>();
 }

@@ -98,7 +98,9 @@ class EventSystem {
   std::function<void()> poll_;
   std::function<void()> back_;
   std::deque<Queued> queue_;
-  std::vector<PlacedGraphic> graphics_;
+  // The tree and pointer position the hover was last found for.
+  std::uint64_t hoverVersion_ = 0;
+  Vec2 hoverPosition_{};
 
   bool downThisFrame_ = false;
   bool upThisFrame_ = false;

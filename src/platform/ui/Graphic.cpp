@@ -1,16 +1,30 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/core/TreeChanges.h"
+
 namespace platform {
 
 void Graphic::SetColor(Color color) {
   CheckAlive();
+  if (color == color_) return;
   color_ = color;
+  MarkForRepaint();
 }
 
 void Graphic::SetRaycastTarget(bool target) {
   CheckAlive();
+  if (target == raycastTarget_) return;
   raycastTarget_ = target;
+  TreeChanges::Mark();  // hit testing reads the draw list
 }
+
+void Graphic::SetTint(Color tint) noexcept {
+  if (tint == tint_) return;
+  tint_ = tint;
+  MarkForRepaint();
+}
+
+void Graphic::MarkForRepaint() noexcept { ++repaintVersion_; }
 
 Color Graphic::DrawColor() const noexcept {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};

@@ -38,7 +38,7 @@ class Graphic : public Component {
 
   // The colour a button's transition lays over this graphic (white: none).
   Color GetTint() const noexcept { return tint_; }
-  void SetTint(Color tint) noexcept { tint_ = tint; }
+  void SetTint(Color tint) noexcept;
   // Colour times tint, as drawn.
   Color DrawColor() const noexcept;
 
@@ -49,6 +49,12 @@ class Graphic : public Component {
   // Changes whenever what it draws changes, colour and rectangle aside.
   virtual std::uint64_t ContentSignature() const = 0;
 
+  // Widgets report their own changes: every setter that changes what a graphic draws marks
+  // it, so the renderer needs to look at nothing else to know that a frame is unchanged.
+  void MarkForRepaint() noexcept;
+  // Counts the marks made so far (any graphic; main thread).
+  static std::uint64_t RepaintVersion() noexcept { return repaintVersion_; }
+
  protected:
   // Mixes `size` bytes at `data` into a signature (FNV-1a).
   static void MixSignature(std::uint64_t& hash, const void* data, std::size_t size) noexcept;
@@ -58,6 +64,8 @@ class Graphic : public Component {
 
  private:
   Color tint_{1, 1, 1, 1};
+
+  static inline std::uint64_t repaintVersion_ = 1;
 };
 
 }  // namespace platform

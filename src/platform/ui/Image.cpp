@@ -6,22 +6,30 @@ namespace platform {
 
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
   CheckAlive();
+  if (sprite == sprite_) return;
   sprite_ = std::move(sprite);
+  MarkForRepaint();
 }
 
 void Image::SetType(ImageType type) {
   CheckAlive();
+  if (type == type_) return;
   type_ = type;
+  MarkForRepaint();
 }
 
 void Image::SetPixelsPerUnitMultiplier(float multiplier) {
   CheckAlive();
+  if (multiplier == pixelsPerUnitMultiplier_) return;
   pixelsPerUnitMultiplier_ = multiplier;
+  MarkForRepaint();
 }
 
 void Image::SetPreserveAspect(bool preserve) {
   CheckAlive();
+  if (preserve == preserveAspect_) return;
   preserveAspect_ = preserve;
+  MarkForRepaint();
 }
 
 std::uint64_t Image::ContentSignature() const {

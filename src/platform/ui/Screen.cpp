@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/TreeChanges.h"
+
 namespace platform {
 namespace {
 int width = Screen::kDefaultWidth;
@@ -12,8 +14,12 @@ int Screen::Width() { return width; }
 int Screen::Height() { return height; }
 
 void Screen::SetSize(int newWidth, int newHeight) {
-  width = std::max(1, newWidth);
-  height = std::max(1, newHeight);
+  newWidth = std::max(1, newWidth);
+  newHeight = std::max(1, newHeight);
+  if (newWidth == width && newHeight == height) return;
+  width = newWidth;
+  height = newHeight;
+  TreeChanges::Mark();  // every rectangle on the canvas moves
 }
 
 float Screen::CanvasScale() {

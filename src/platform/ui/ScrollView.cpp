@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
@@ -72,7 +73,7 @@ bool ScrollView::Measure(Geometry& geometry, bool report) const {
     return false;
   }
   const Rect view = Layout::PlacementOf(viewport).local;
-  const Rect inner = content->Rect().Resolve(view);
+  const Rect inner = std::as_const(*content).Rect().Resolve(view);
   geometry = {view.y + view.height, view.height, inner.y + inner.height, inner.height};
   return true;
 }
@@ -94,6 +95,9 @@ float ScrollView::Place(float offset) {
   if (!Measure(g)) return 0;
   const float clamped =
       std::clamp(std::isfinite(offset) ? offset : 0.0f, 0.0f, std::max(0.0f, g.contentHeight - g.viewportHeight));
+  // Already there: no write, as a moved rectangle redraws (the sum below may round off a
+  // little even when nothing is to move).
+  if (clamped == g.contentTop - g.viewportTop) return clamped;
   const float delta = g.viewportTop + clamped - g.contentTop;
   if (delta != 0) content_.TryGet()->Rect().position.y += delta;
   return clamped;

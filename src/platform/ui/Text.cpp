@@ -9,6 +9,7 @@ void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   ++revision_;
+  MarkForRepaint();
 }
 
 void Text::SetFontSize(int size) {
@@ -17,6 +18,7 @@ void Text::SetFontSize(int size) {
   if (size == fontSize_) return;
   fontSize_ = size;
   ++revision_;
+  MarkForRepaint();
 }
 
 void Text::SetAlignment(TextAlignment alignment) {
@@ -24,6 +26,7 @@ void Text::SetAlignment(TextAlignment alignment) {
   if (alignment == alignment_) return;
   alignment_ = alignment;
   ++revision_;
+  MarkForRepaint();
 }
 
 void Text::SetWrapping(bool wrap) {
@@ -31,6 +34,7 @@ void Text::SetWrapping(bool wrap) {
   if (wrap == wrap_) return;
   wrap_ = wrap;
   ++revision_;
+  MarkForRepaint();
 }
 
 void Text::SetFit(TextFit fit) {
@@ -38,6 +42,7 @@ void Text::SetFit(TextFit fit) {
   if (fit == fit_) return;
   fit_ = fit;
   ++revision_;
+  MarkForRepaint();
 }
 
 void Text::SetMinFontSize(int size) {
@@ -46,6 +51,7 @@ void Text::SetMinFontSize(int size) {
   if (size == minFontSize_) return;
   minFontSize_ = size;
   ++revision_;
+  MarkForRepaint();
 }
 
 void Text::DescribeFields(FieldList<Text>& f) {

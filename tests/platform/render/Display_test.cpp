@@ -15,6 +15,7 @@
 #include "platform/ui/PictureDecoder.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DrawOrder.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -117,6 +118,30 @@ TEST_F(DisplayTest, UnchangedFramesAreNotDrawnAgain) {
   Find("Note").SetActive(false);
   Engine().RunFrames(10);
   EXPECT_EQ(display.FramesDrawn(), 3u);
+}
+
+// Nothing changing, a frame neither collects the draw list nor draws; a widget's own
+// change redraws without collecting, a change of the tree collects once.
+TEST_F(DisplayTest, IdleFramesCollectNothingAndDrawNothing) {
+  Display display(Engine(), Options(true));
+  Engine().RunFrames(5);
+  const auto rebuilds = DrawOrder::Rebuilds();
+  const auto drawn = display.FramesDrawn();
+  Engine().RunFrames(20);
+  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds);
+  EXPECT_EQ(display.FramesDrawn(), drawn);
+  Find("Icon").GetComponent<Image>()->SetColor({1, 0, 0, 1});
+  Engine().RunFrames(3);
+  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds);
+  EXPECT_EQ(display.FramesDrawn(), drawn + 1);
+  Find("Note").SetActive(false);
+  Engine().RunFrames(3);
+  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 1);
+  EXPECT_EQ(display.FramesDrawn(), drawn + 2);
+  Find("Icon").Rect().position.x += 10;
+  Engine().RunFrames(3);
+  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 2);
+  EXPECT_EQ(display.FramesDrawn(), drawn + 3);
 }
 
 // The display knows no widget type: each change below reaches it only through what the

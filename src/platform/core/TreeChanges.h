@@ -1,0 +1,24 @@
+#pragma once
+// TreeChanges: a count of the changes to how the object tree is laid out for drawing
+// (objects made, destroyed, shown, hidden or moved; components added or enabled; scenes
+// loaded, unloaded or reordered). Whoever derives something from the whole tree, such as
+// the draw list, keeps the version it was built at and redoes it only when it moved on, so
+// an idle frame costs nothing that grows with the tree.
+//
+// NOTE: Object::Rect() with write access counts as a change, since the caller may move it;
+// read rectangles through a const Object to avoid needless rebuilds.
+#include <atomic>
+#include <cstdint>
+
+namespace platform {
+
+class TreeChanges {
+ public:
+  static std::uint64_t Version() noexcept { return version_.load(std::memory_order_relaxed); }
+  static void Mark() noexcept { version_.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  static inline std::atomic<std::uint64_t> version_{1};
+};
+
+}  // namespace platform
