@@ -101,6 +101,17 @@ def switch_lines():
 IDLE_FRAMES = 10000
 
 
+def road_lines():
+    """The mods catalogue opened, scrolled, and three mods' screenshots opened and left."""
+    lines = ["tap MainSkins/Canvas/Header/ModsButton", "wait 1", "expect-scene Mods"]
+    for index, entry in enumerate(("Lumberjack", "Farmstead", "Lanterns")):
+        if index == 2:
+            lines += ["scroll Mods/Canvas/Scroll 3", "wait 0.5"]
+        lines += [f"tap Mods/Canvas/Scroll/Grid/{entry}/Button", "wait 1.5", "expect-scene Screenshots",
+                  "back", "wait 1.5", "expect-scene Mods"]
+    return lines + ["tap Mods/Canvas/Header/SkinsButton", "wait 1", "expect-scene MainSkins"]
+
+
 def free_display():
     for number in range(140, 200):
         if not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists():
@@ -162,7 +173,10 @@ def measure(runner, build, work, big):
     land = write_script(work, "land.script", LAND)
     idle = write_script(work, "idle.script", LAND + [f"frames {IDLE_FRAMES}"])
     switch = write_script(work, "switch.script", LAND + switch_lines())
-    landed = runner.processes(app_command(build, work, land))["cpu"]
+    road = write_script(work, "road.script", LAND + road_lines())
+    landed_run = runner.processes(app_command(build, work, land))
+    landed, rows["land_rss"] = landed_run["cpu"], landed_run["rss"]
+    rows["road_rss"] = runner.processes(app_command(build, work, road))["rss"]
     rows["catalogue_idle_us"] = (runner.processes(app_command(build, work, idle))["cpu"] - landed) * 1000 / IDLE_FRAMES
     rows["switch_ms"] = (runner.processes(app_command(build, work, switch))["cpu"] - landed) / SWITCHES
 
@@ -236,6 +250,9 @@ def table(after, before, base, mib):
         base["bare_wall"])
     row("start to first frame, peak resident MiB", "start_rss", f"bare SDL {fmt(base['bare_rss'])}", base["bare_rss"])
     row("of which loading libraries (`--version`), CPU ms", "libs_cpu")
+    row("landed on the skins catalogue, peak resident MiB", "land_rss")
+    row("mods catalogue and three mods' screenshots, peak resident MiB", "road_rss",
+        f"skins catalogue {fmt(after.get('land_rss'))}", after.get("land_rss"))
     row("idle frame, 10,000 objects, CPU µs", "idle10k_us", f"catalogue {fmt(after.get('catalogue_idle_us'))}",
         after.get("catalogue_idle_us"))
     row("idle frame, 100 objects, CPU µs", "idle100_us")

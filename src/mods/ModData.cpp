@@ -3,7 +3,8 @@
 void ModData::DescribeFields(platform::FieldList<ModData>& fields) {
   fields.Field("MainIcon", &ModData::_mainIcon)
       .Field("ModName", &ModData::_modName)
-      .Field("Screenshots", &ModData::_screenshots)
+      // Shown only by the windows a catalogue entry opens: decoded there, not with the catalogue.
+      .FieldWith<platform::DeferredPictures>("Screenshots", &ModData::_screenshots)
       .Field("FirstDescription", &ModData::_firstDescription)
       .Field("SecondDescription", &ModData::_secondDescription)
       .Field("ModPath", &ModData::_modPath);

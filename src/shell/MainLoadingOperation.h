@@ -1,9 +1,12 @@
 #pragma once
-// The start-up operation: loads the skins catalogue in the background while the adverts
-// are initialised and a configured number of seconds is counted off, then lets the
-// catalogue activate.
+// The start-up operation: loads the skins catalogue in the background (from the second
+// frame on) while the adverts are initialised and a configured number of seconds is
+// counted off, then lets the catalogue activate.
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/core/SceneOperation.h"
 
 #include "shell/ILoadingOperation.h"
 
@@ -18,6 +21,8 @@ class MainLoadingOperation : public ILoadingOperation {
   platform::Task<> Load(std::function<void(float)> onProgress) override;
 
  private:
+  platform::Task<std::shared_ptr<platform::SceneOperation>> BeginLoadAfterThisFrame(std::string sceneName);
+
   float _secondsToLoad;
   std::function<void(float)> _onProgress;
 };

@@ -27,6 +27,11 @@ TEST_F(ModDataTest, AnInlineRecordReadsItsSixValuesAndOutlivesItsScene) {
   EXPECT_EQ(record->ModName(), "mod.sample.name");
   ASSERT_EQ(record->Screenshots().size(), 3u);
   EXPECT_EQ(record->Screenshots()[2]->AssetPath(), "images/mods/sample/shot3.png");
+  // The catalogue that authors the record does not show its screenshots: their pixels
+  // wait for the window that does.
+  EXPECT_TRUE(record->MainIcon()->HasPixels());
+  EXPECT_FALSE(record->Screenshots()[0]->HasPixels());
+  EXPECT_GT(record->Screenshots()[0]->Width(), 0);
   EXPECT_EQ(record->FirstDescription(), "mod.sample.page1");
   EXPECT_EQ(record->SecondDescription(), "mod.sample.page2");
   EXPECT_EQ(record->ModPath(), "packs/sample.mcpack");
@@ -39,7 +44,8 @@ TEST_F(ModDataTest, AnInlineRecordReadsItsSixValuesAndOutlivesItsScene) {
   EXPECT_EQ(received.get(), record.get()) << "one record, shared";
   EXPECT_EQ(received->ModPath(), "packs/sample.mcpack");
   ASSERT_TRUE(received->Screenshots()[0]);
-  EXPECT_GT(received->Screenshots()[0]->Width(), 0);
+  EXPECT_EQ(received->Screenshots()[0]->GetPicture()->Width(), received->Screenshots()[0]->Width());
+  EXPECT_TRUE(received->Screenshots()[0]->HasPixels());
 }
 
 TEST_F(ModDataTest, ARecordFieldRefusesUnknownKeysAndWrongKindsByName) {
@@ -50,6 +56,8 @@ TEST_F(ModDataTest, ARecordFieldRefusesUnknownKeysAndWrongKindsByName) {
       {R"("ModPath": "a.mcaddon", "Modpath": "b")", "\"_modData.Modpath\": unknown field"},
       {R"("Screenshots": "images/mods/sample/shot1.png")", "\"_modData.Screenshots\": expected a list"},
       {R"("MainIcon": "images/mods/sample/missing.png")", "_modData.MainIcon"},
+      {R"("Screenshots": ["images/mods/sample/shot1.png", "images/mods/sample/missing.png"])",
+       "\"_modData.Screenshots[1]\": picture"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.members);

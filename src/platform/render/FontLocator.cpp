@@ -2,9 +2,17 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 namespace platform::render {
 
 std::filesystem::path FontLocator::Find(const std::string& family) {
+  std::error_code error;
+  if (family == kFamily && std::filesystem::is_regular_file(kUsualFile, error)) return kUsualFile;
+  return Match(family);
+}
+
+std::filesystem::path FontLocator::Match(const std::string& family) {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return {};
   std::filesystem::path found;

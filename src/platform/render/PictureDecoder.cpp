@@ -94,4 +94,15 @@ std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& fi
   return std::make_shared<const Picture>(width, height, std::move(pixels), file.string());
 }
 
+PictureSize ProbePictureFile(const std::filesystem::path& file) {
+  std::string bytes = ReadFile(file);
+  if (bytes.empty()) throw PictureError("picture " + file.string() + " does not decode: the file is empty");
+  if (auto declared = DeclaredSize(bytes); declared && declared->first > 0 && declared->second > 0) {
+    CheckSize(file, declared->first, declared->second);
+    return {static_cast<int>(declared->first), static_cast<int>(declared->second)};
+  }
+  auto picture = DecodePictureFile(file);
+  return {picture->Width(), picture->Height()};
+}
+
 }  // namespace platform::render

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -54,6 +55,10 @@ class FieldCheck {
   }
   // The assets folder (pictures are paths relative to it).
   virtual const std::filesystem::path& AssetsRoot() const = 0;
+  // Keeps `value` alive until the checked scene has been activated (or dropped), so that
+  // what the check prepared (a decoded picture) is still there when the fields are read.
+  // A checker that activates nothing drops it at once.
+  virtual void Keep(std::shared_ptr<const void> /*value*/) {}
   // Field path segments for messages: "items", "[2]", "icon".
   virtual void PushPath(std::string segment) = 0;
   virtual void PopPath() = 0;
@@ -117,6 +122,18 @@ class FieldList {
                        [](const SceneValue& value, FieldCheck& check) { FieldTraits<V>::Check(value, check); },
                        [member](Owner& owner, const SceneValue& value, const FieldResolve& resolve) {
                          FieldTraits<V>::Read(value, static_cast<Base&>(owner).*member, resolve);
+                       }});
+    return *this;
+  }
+  // Declares a field stored in `member`, checked and read by `Traits` in place of the
+  // member type's own FieldTraits (a field that its type alone does not describe).
+  template <class Traits, class V, class Base>
+    requires std::is_base_of_v<Base, Owner>
+  FieldList& FieldWith(std::string name, V Base::*member) {
+    fields_.push_back({std::move(name), Traits::Kind(),
+                       [](const SceneValue& value, FieldCheck& check) { Traits::Check(value, check); },
+                       [member](Owner& owner, const SceneValue& value, const FieldResolve& resolve) {
+                         Traits::Read(value, static_cast<Base&>(owner).*member, resolve);
                        }});
     return *this;
   }

@@ -59,6 +59,8 @@ struct ParsedScene {
   std::vector<std::string> scopes{""};
   // Every object in file order, each parent before its children.
   std::vector<ParsedObject> objects;
+  // What the check prepared for the fields (decoded pictures), kept until activation.
+  std::vector<std::shared_ptr<const void>> kept;
 };
 
 }  // namespace platform

@@ -80,6 +80,7 @@ class Checker final : public FieldCheck {
   }
 
   void Run(ParsedScene& scene) {
+    kept_ = &scene.kept;
     scene.document = ReadSceneJsonFile(file_);
     const SceneValue& roots = TopObjects(scene.document, mode_ == Mode::Prefab);
     for (std::size_t i = 0; i < roots.AsArray().size(); ++i)
@@ -158,6 +159,9 @@ class Checker final : public FieldCheck {
   const std::filesystem::path& AssetsRoot() const override { return assets_; }
   void PushPath(std::string segment) override { path_.push_back(std::move(segment)); }
   void PopPath() override { path_.pop_back(); }
+  void Keep(std::shared_ptr<const void> value) override {
+    if (kept_ && !collect_) kept_->push_back(std::move(value));
+  }
 
  private:
   // What an instance gives its prefab's root in place of the prefab's own.
@@ -587,6 +591,7 @@ class Checker final : public FieldCheck {
   const std::filesystem::path& assets_;
   std::string file_;
   bool collect_;
+  std::vector<std::shared_ptr<const void>>* kept_ = nullptr;  // the scene being read
   Mode mode_;
   std::string object_;
   std::string component_;

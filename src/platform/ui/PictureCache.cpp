@@ -1,11 +1,16 @@
 #include "platform/ui/PictureCache.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/PictureDecoder.h"
 
 namespace platform {
+namespace {
+
+std::size_t BytesOf(const Picture& picture) { return picture.Pixels().size(); }
+
+}  // namespace
 
 PictureCache& PictureCache::Global() {
   if (Engine* engine = Engine::OfThisThread())
@@ -24,28 +29,66 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& f
   const std::string key = Key(file);
   std::promise<std::shared_ptr<const Picture>> promise;
   PictureFuture pending;
-  bool decodeHere = false;
   {
     std::lock_guard lock(mutex_);
-    if (auto found = pictures_.find(key); found != pictures_.end()) {
-      pending = found->second;
+    Entry& entry = pictures_[key];
+    if (auto picture = entry.picture.lock()) {
+      Touch(key, entry, picture);
+      return picture;
+    }
+    if (entry.decoding.valid()) {
+      pending = entry.decoding;
     } else {
-      pending = promise.get_future().share();
-      pictures_.emplace(key, pending);
-      decodeHere = true;
+      entry.decoding = promise.get_future().share();
     }
   }
-  // Another thread is decoding it (or has): share its result.
-  if (!decodeHere) return pending.get();
+  // Another thread is decoding it: share its result.
+  if (pending.valid()) return pending.get();
   try {
     auto picture = render::DecodePictureFile(file);
+    {
+      std::lock_guard lock(mutex_);
+      Entry& entry = pictures_[key];
+      entry.picture = picture;
+      entry.decoding = {};
+      Touch(key, entry, picture);
+    }
     promise.set_value(picture);
     return picture;
   } catch (...) {
+    {
+      std::lock_guard lock(mutex_);
+      if (auto found = pictures_.find(key); found != pictures_.end() && !found->second.isRecent)
+        pictures_.erase(found);
+    }
     promise.set_exception(std::current_exception());
-    std::lock_guard lock(mutex_);
-    pictures_.erase(key);
     throw;
+  }
+}
+
+void PictureCache::Touch(const std::string& key, Entry& entry, const std::shared_ptr<const Picture>& picture) {
+  if (entry.isRecent) {
+    recent_.splice(recent_.begin(), recent_, entry.recent);
+    return;
+  }
+  recent_.emplace_front(key, picture);
+  entry.recent = recent_.begin();
+  entry.isRecent = true;
+  recentBytes_ += BytesOf(*picture);
+  Trim();
+}
+
+void PictureCache::Trim() {
+  while (recentBytes_ > recentBudget_ && !recent_.empty()) {
+    auto& [key, picture] = recent_.back();
+    recentBytes_ -= BytesOf(*picture);
+    auto found = pictures_.find(key);
+    std::weak_ptr<const Picture> left = picture;
+    recent_.pop_back();
+    if (found == pictures_.end()) continue;
+    found->second.isRecent = false;
+    // Still in use elsewhere: the entry stays, so that its next user shares it.
+    if (left.expired() && !found->second.decoding.valid()) pictures_.erase(found);
   }
 }
 
@@ -56,11 +99,35 @@ std::shared_ptr<Sprite> PictureCache::LoadSprite(const std::filesystem::path& as
   key << Key(file) << '|' << pixelsPerUnit;
   {
     std::lock_guard lock(mutex_);
-    if (auto found = sprites_.find(key.str()); found != sprites_.end()) return found->second;
+    if (auto found = sprites_.find(key.str()); found != sprites_.end())
+      if (auto sprite = found->second.lock()) return sprite;
   }
-  auto sprite = std::make_shared<Sprite>(Load(file), pixelsPerUnit, relative);
+  auto made = std::make_shared<Sprite>(Load(file), pixelsPerUnit, relative);
   std::lock_guard lock(mutex_);
-  return sprites_.emplace(key.str(), sprite).first->second;
+  auto& slot = sprites_[key.str()];
+  // Another thread may have made it meanwhile: one sprite per file and density.
+  if (auto sprite = slot.lock()) return sprite;
+  slot = made;
+  return made;
+}
+
+render::PictureSize PictureCache::SizeOf(const std::filesystem::path& file) {
+  const std::string key = Key(file);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = sizes_.find(key); found != sizes_.end()) return found->second;
+  }
+  render::PictureSize size = render::ProbePictureFile(file);
+  std::lock_guard lock(mutex_);
+  sizes_[key] = size;
+  return size;
+}
+
+std::shared_ptr<Sprite> PictureCache::DeferredSprite(const std::filesystem::path& assetsRoot, const std::string& relative,
+                                                     float pixelsPerUnit) {
+  auto file = ResolveAssetPath(assetsRoot, relative);
+  render::PictureSize size = SizeOf(file);
+  return std::make_shared<Sprite>(file, size.width, size.height, pixelsPerUnit, relative);
 }
 
 std::filesystem::path PictureCache::ResolveAssetPath(const std::filesystem::path& root, const std::string& relative) {
@@ -76,13 +143,33 @@ std::filesystem::path PictureCache::ResolveAssetPath(const std::filesystem::path
 
 std::size_t PictureCache::PictureCount() const {
   std::lock_guard lock(mutex_);
-  return pictures_.size();
+  std::size_t alive = 0;
+  for (const auto& [key, entry] : pictures_) alive += entry.picture.expired() ? 0 : 1;
+  return alive;
+}
+
+std::size_t PictureCache::RecentBytes() const {
+  std::lock_guard lock(mutex_);
+  return recentBytes_;
+}
+
+void PictureCache::SetRecentBudget(std::size_t bytes) {
+  std::lock_guard lock(mutex_);
+  recentBudget_ = bytes;
+  Trim();
 }
 
 void PictureCache::Clear() {
   std::lock_guard lock(mutex_);
-  pictures_.clear();
+  // A decoding in flight keeps its entry, so that its waiters and its decoder finish it.
+  recent_.clear();
+  recentBytes_ = 0;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    it->second.isRecent = false;
+    it = it->second.decoding.valid() ? std::next(it) : pictures_.erase(it);
+  }
   sprites_.clear();
+  sizes_.clear();
 }
 
 }  // namespace platform

@@ -19,4 +19,13 @@ inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 // or the size that is too large (checked from the header before decoding where it can be).
 std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file);
 
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+// The size of the picture in `file`, from its header where the format declares one (PNG,
+// JPEG), else by decoding it. Throws PictureError as DecodePictureFile does for a file that
+// is missing, empty, too large or not a picture it knows.
+PictureSize ProbePictureFile(const std::filesystem::path& file);
+
 }  // namespace platform::render

@@ -2,20 +2,52 @@
 
 #include <stdexcept>
 
+#include "platform/base/Log.h"
 #include "platform/ui/PictureCache.h"
 
 namespace platform {
 
 Sprite::Sprite(std::shared_ptr<const Picture> picture, float pixelsPerUnit, std::string assetPath)
     : picture_(std::move(picture)),
+      width_(picture_ ? picture_->Width() : 0),
+      height_(picture_ ? picture_->Height() : 0),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit),
       assetPath_(std::move(assetPath)) {
   if (!picture_) throw std::invalid_argument("a sprite needs a picture");
 }
 
+Sprite::Sprite(std::filesystem::path file, int width, int height, float pixelsPerUnit, std::string assetPath)
+    : file_(std::move(file)),
+      width_(width),
+      height_(height),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit),
+      assetPath_(std::move(assetPath)) {
+  if (width_ <= 0 || height_ <= 0)
+    throw std::invalid_argument("a sprite of " + file_.string() + " needs a size above zero");
+}
+
 SpriteBounds Sprite::Bounds() const {
   return {{0, 0, 0},
           {static_cast<float>(Width()) / pixelsPerUnit_, static_cast<float>(Height()) / pixelsPerUnit_, 0}};
+}
+
+const std::shared_ptr<const Picture>& Sprite::GetPicture() const {
+  std::lock_guard lock(mutex_);
+  // Set once and never changed after, so the reference handed out stays valid.
+  if (!picture_) {
+    try {
+      picture_ = PictureCache::Global().Load(file_);
+    } catch (const std::exception& error) {
+      log::Error(std::string("A picture shows as nothing: ") + error.what());
+      picture_ = Picture::Solid(1, 1, 0, 0, 0, 0);
+    }
+  }
+  return picture_;
+}
+
+bool Sprite::HasPixels() const {
+  std::lock_guard lock(mutex_);
+  return picture_ != nullptr;
 }
 
 namespace {
@@ -33,14 +65,9 @@ SpriteSource SourceOf(const SceneValue& value) {
   return source;
 }
 
-}  // namespace
-
-std::string FieldTraits<std::shared_ptr<Sprite>>::Kind() {
-  return "a picture path, {\"path\": ..., \"pixelsPerUnit\": ...} or null";
-}
-
-void FieldTraits<std::shared_ptr<Sprite>>::Check(const SceneValue& value, FieldCheck& check) {
-  if (value.IsNull()) return;
+// Checks what a picture value may hold; false for null (nothing more to check).
+bool CheckForm(const SceneValue& value, FieldCheck& check) {
+  if (value.IsNull()) return false;
   if (value.IsObject()) {
     for (const auto& [name, member] : value.AsObject()) {
       FieldCheck::Scope scope(check, name);
@@ -55,11 +82,22 @@ void FieldTraits<std::shared_ptr<Sprite>>::Check(const SceneValue& value, FieldC
     }
     if (!value.Find("path")) check.Fail("a picture needs a \"path\"");
   } else if (!value.IsString()) {
-    check.Fail(std::string("expected ") + Kind() + ", found " + value.KindName());
+    check.Fail(std::string("expected ") + FieldTraits<std::shared_ptr<Sprite>>::Kind() + ", found " + value.KindName());
   }
+  return true;
+}
+
+}  // namespace
+
+std::string FieldTraits<std::shared_ptr<Sprite>>::Kind() {
+  return "a picture path, {\"path\": ..., \"pixelsPerUnit\": ...} or null";
+}
+
+void FieldTraits<std::shared_ptr<Sprite>>::Check(const SceneValue& value, FieldCheck& check) {
+  if (!CheckForm(value, check)) return;
   try {
     SpriteSource source = SourceOf(value);
-    PictureCache::Global().LoadSprite(check.AssetsRoot(), source.path, source.pixelsPerUnit);
+    check.Keep(PictureCache::Global().LoadSprite(check.AssetsRoot(), source.path, source.pixelsPerUnit));
   } catch (const PictureError& error) {
     check.Fail(error.what());
   }
@@ -76,6 +114,40 @@ void FieldTraits<std::shared_ptr<Sprite>>::Read(const SceneValue& value, std::sh
     out = PictureCache::Global().LoadSprite(resolve.AssetsRoot(), source.path, source.pixelsPerUnit);
   } catch (const PictureError& error) {
     resolve.Fail(error.what());
+  }
+}
+
+std::string DeferredPictures::Kind() { return "a list of " + FieldTraits<std::shared_ptr<Sprite>>::Kind(); }
+
+void DeferredPictures::Check(const SceneValue& value, FieldCheck& check) {
+  if (!value.IsArray()) check.Fail(std::string("expected a list, found ") + value.KindName());
+  for (std::size_t i = 0; i < value.AsArray().size(); ++i) {
+    FieldCheck::Scope scope(check, "[" + std::to_string(i) + "]");
+    const SceneValue& item = value.AsArray()[i];
+    if (!CheckForm(item, check)) continue;
+    try {
+      PictureCache::Global().SizeOf(PictureCache::ResolveAssetPath(check.AssetsRoot(), SourceOf(item).path));
+    } catch (const PictureError& error) {
+      check.Fail(error.what());
+    }
+  }
+}
+
+void DeferredPictures::Read(const SceneValue& value, std::vector<std::shared_ptr<Sprite>>& out,
+                            const FieldResolve& resolve) {
+  out.clear();
+  out.reserve(value.AsArray().size());
+  for (const SceneValue& item : value.AsArray()) {
+    if (item.IsNull()) {
+      out.push_back(nullptr);
+      continue;
+    }
+    try {
+      SpriteSource source = SourceOf(item);
+      out.push_back(PictureCache::Global().DeferredSprite(resolve.AssetsRoot(), source.path, source.pixelsPerUnit));
+    } catch (const PictureError& error) {
+      resolve.Fail(error.what());
+    }
   }
 }
 
