@@ -23,10 +23,10 @@ class DrawnFrame {
   // keeps `graphics` as the pending frame (bounds are asked only of graphics that differ).
   // Returns whether anything differs at all, damage or not.
   bool Compare(const std::vector<PlacedGraphic>& graphics, const Bounds& bounds, DamageRegion& damage);
-  // The pending frame's bounds of graphics[index], from the last Compare.
-  const PixelRect& BoundsAt(std::size_t index) const { return pending_[index].bounds; }
   // Takes the pending frame as the one drawn.
   void Commit() { drawn_.swap(pending_); }
+  // The bounds of graphics[index] of the frame drawn (committed).
+  const PixelRect& BoundsAt(std::size_t index) const { return drawn_[index].bounds; }
   // Forgets the frame drawn: the next Compare finds everything new.
   void Forget() noexcept { drawn_.clear(); }
 
