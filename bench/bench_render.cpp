@@ -181,6 +181,15 @@ struct BundledScreen {
   Object& Find(const std::string& path) { return *FindIn(*scene, path); }
 };
 
+// The pixels the last frame drew (a build that draws whole frames only draws them all).
+template <class D>
+double PixelsDrawn(const D& display) {
+  if constexpr (requires { display.LastPixelsDrawn(); })
+    return static_cast<double>(display.LastPixelsDrawn());
+  else
+    return static_cast<double>(display.Width()) * display.Height();
+}
+
 // One change per frame, `change(frame)`; the counters are means over the run.
 void RunChanges(benchmark::State& state, BundledScreen& screen, const std::function<void(int)>& change) {
   int frame = 0;
@@ -191,7 +200,7 @@ void RunChanges(benchmark::State& state, BundledScreen& screen, const std::funct
     change(++frame);
     screen.engine.RunFrame();
     drawMs += screen.display->LastRenderMilliseconds();
-    pixels += static_cast<double>(screen.display->LastPixelsDrawn());
+    pixels += PixelsDrawn(*screen.display);
   }
   state.counters["draw_ms"] = drawMs / std::max(frame, 1);
   state.counters["pixels_drawn"] = pixels / std::max(frame, 1);
