@@ -159,17 +159,17 @@ struct BundledScreen {
     options.vsync = false;
     display = std::make_unique<Display>(engine, options);
     Scene& opened = *engine.Scenes().OpenNow(name, LoadSceneMode::Single).Get();
-    engine.RunFrames(2);
     scene = &opened;
     if (name == "Startup") {
-      // The loading screen alone, as it shows while the catalogue loads: what would go on to
-      // load it is taken away.
+      // The loading screen alone, as it shows while the catalogue loads: what would start
+      // loading it (and then move on) is taken away before it starts, the bench moves the bar.
+      for (const char* path : {"Entry", "Ads"})
+        if (Object* object = TryFind(opened, path)) object->SetActive(false);
+      engine.RunFrames(2);
       scene = &engine.Scenes().PersistentScene();
-      for (Scene* in : {&opened, scene})
-        for (const char* path : {"Entry", "Ads"})
-          if (Object* object = TryFind(*in, path)) object->Destroy();
       FindIn(*scene, "LoadingScreen")->GetComponent<Canvas>()->SetEnabled(true);
     }
+    engine.RunFrames(2);
     engine.RunFrames(3);  // textures made
   }
   ~BundledScreen() {

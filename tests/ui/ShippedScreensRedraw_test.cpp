@@ -62,7 +62,10 @@ TEST_F(ShippedScreensRedrawTest, Catalogues) {
 
 TEST_F(ShippedScreensRedrawTest, LoadingScreen) {
   platform::Display display(Engine(), options);
-  OpenScene("Startup");
+  platform::Scene& startup = *Engine().Scenes().OpenNow("Startup", platform::LoadSceneMode::Single).Get();
+  // Nothing starts loading: the test moves the bar, and every state is drawn twice alike.
+  Find(startup, "Entry").SetActive(false);
+  Engine().RunFrames(2);
   platform::Scene& scene = Engine().Scenes().PersistentScene();  // the loading screen stays
   platform::Object& screen = Find(scene, "LoadingScreen");
   screen.GetComponent<platform::Canvas>()->SetEnabled(true);

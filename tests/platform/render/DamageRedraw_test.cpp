@@ -83,6 +83,9 @@ class DamageRedrawTest : public testsupport::UiTest, public ::testing::WithParam
     }
   }
 
+  // Each change in turn, drawn where it changed and compared with the whole frame.
+  void ExpectEachChangeDrawnAsWhole(Display& display);
+
   Object* panel = nullptr;
   Image* overlap = nullptr;
   Image* tiles = nullptr;
@@ -92,36 +95,52 @@ class DamageRedrawTest : public testsupport::UiTest, public ::testing::WithParam
   Object* content = nullptr;
 };
 
-TEST_P(DamageRedrawTest, EachChangeDrawnWhereItChanged_EqualsTheWholeFrame) {
-  {
-    Display display(Engine(), Headless(GetParam().first, GetParam().second));
-    Engine().RunFrames(2);
-    const std::vector<std::pair<const char*, std::function<void()>>> changes{
-        {"recolour", [&] { overlap->SetColor({0.4f, 1, 0.7f, 0.55f}); }},
-        {"label text", [&] { label->SetText("Downloaded"); }},
-        {"label running out of its rectangle", [&] {
-           label->SetWrapping(false);
-           label->SetText("A label far too long for the rectangle it was given, running out of it");
-         }},
-        {"bar fill", [&] { fill->Rect().size.x = 433.37f; }},
-        {"bar fill glides on", [&] { fill->Rect().size.x = 441.81f; }},
-        {"hide", [&] { panel->SetActive(false); }},
-        {"show", [&] { panel->SetActive(true); }},
-        {"move", [&] { mover->Rect().position.x -= 213.3f;
-           mover->Rect().position.y += 17.1f; }},
-        {"scroll under the mask", [&] { content->Rect().position.y += 37.4f; }},
-        {"scroll on", [&] { content->Rect().position.y += 3.3f; }},
-        {"tile size", [&] { tiles->SetPixelsPerUnitMultiplier(1.3f); }},
-        {"tile tint", [&] { tiles->SetTint({0.5f, 0.9f, 1, 0.8f}); }},
-        {"translucent over translucent", [&] { overlap->GetObject().Rect().position.x -= 250.6f; }},
-        {"no sprite", [&] { overlap->SetSprite(nullptr); }},
-    };
-    for (const auto& [what, change] : changes) {
-      SCOPED_TRACE(what);
-      change();
-      EXPECT_TRUE(DrawsAsWhole(Engine(), display));
-    }
+void DamageRedrawTest::ExpectEachChangeDrawnAsWhole(Display& display) {
+  Engine().RunFrames(2);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"recolour", [&] { overlap->SetColor({0.4f, 1, 0.7f, 0.55f}); }},
+      {"label text", [&] { label->SetText("Downloaded"); }},
+      {"label running out of its rectangle", [&] {
+         label->SetWrapping(false);
+         label->SetText("A label far too long for the rectangle it was given, running out of it");
+       }},
+      {"bar fill", [&] { fill->Rect().size.x = 433.37f; }},
+      {"bar fill glides on", [&] { fill->Rect().size.x = 441.81f; }},
+      {"hide", [&] { panel->SetActive(false); }},
+      {"show", [&] { panel->SetActive(true); }},
+      {"move", [&] {
+         mover->Rect().position.x -= 213.3f;
+         mover->Rect().position.y += 17.1f;
+       }},
+      {"scroll under the mask", [&] { content->Rect().position.y += 37.4f; }},
+      {"scroll on", [&] { content->Rect().position.y += 3.3f; }},
+      {"tile size", [&] { tiles->SetPixelsPerUnitMultiplier(1.3f); }},
+      {"tile tint", [&] { tiles->SetTint({0.5f, 0.9f, 1, 0.8f}); }},
+      {"translucent over translucent", [&] { overlap->GetObject().Rect().position.x -= 250.6f; }},
+      {"no sprite", [&] { overlap->SetSprite(nullptr); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    EXPECT_TRUE(DrawsAsWhole(Engine(), display));
   }
+}
+
+TEST_P(DamageRedrawTest, EachChangeDrawnWhereItChanged_EqualsTheWholeFrame) {
+  Display display(Engine(), Headless(GetParam().first, GetParam().second));
+  ExpectEachChangeDrawnAsWhole(display);
+}
+
+// A window draws into a frame of its own that it keeps; runs under Xvfb in CI (see
+// tests/app/extra.cmake), skipped where no display server is.
+TEST_P(DamageRedrawTest, Window_EachChangeDrawnWhereItChanged_EqualsTheWholeFrame) {
+  if (!Display::HasDisplayServer()) GTEST_SKIP() << "no DISPLAY or WAYLAND_DISPLAY";
+  if (GetParam().first != 1280) GTEST_SKIP() << "one window size is enough";
+  DisplayOptions options = Headless(GetParam().first, GetParam().second);
+  options.headless = false;
+  Display window(Engine(), options);
+  ASSERT_FALSE(window.IsHeadless()) << "the window did not open";
+  ExpectEachChangeDrawnAsWhole(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DamageRedrawTest, ::testing::Values(std::pair{1280, 720}, std::pair{1024, 768}),
