@@ -39,7 +39,6 @@ SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 
-
 class UiRenderer::Painter final : public GraphicPainter {
  public:
   Painter(UiRenderer& renderer, const SDL_FRect& target) : renderer_(renderer), target_(target) {}
@@ -53,22 +52,20 @@ class UiRenderer::Painter final : public GraphicPainter {
 
 class UiRenderer::Measurer final : public GraphicPainter {
  public:
-  Measurer(UiRenderer& renderer, const SDL_FRect& target) : renderer_(renderer), bounds_(ToPixelRect(target)) {}
+  Measurer(UiRenderer& renderer, const SDL_FRect& target)
+      : renderer_(renderer), target_(target), bounds_(ToPixelRect(target)) {}
   void Paint(const Image&) override {}
   // A label may run out of its rectangle (an invisible one draws nothing to measure).
   void Paint(const Text& label) override {
     if (label.DrawColor().a <= 0) return;
-    const TextPlacement placed = renderer_.PlaceText(label, ToFRect());
+    const TextPlacement placed = renderer_.PlaceText(label, target_);
     if (placed.rendered) bounds_ = BoundingBox(bounds_, ToPixelRect(placed.dest));
   }
   const PixelRect& Bounds() const noexcept { return bounds_; }
 
  private:
-  SDL_FRect ToFRect() const {
-    return {static_cast<float>(bounds_.x), static_cast<float>(bounds_.y), static_cast<float>(bounds_.w),
-            static_cast<float>(bounds_.h)};
-  }
   UiRenderer& renderer_;
+  const SDL_FRect& target_;
   PixelRect bounds_;
 };
 
