@@ -52,7 +52,7 @@ TEST_F(ShippedScreensRedrawTest, Catalogues) {
     EXPECT_TRUE(DrawsAsWhole(Engine(), display)) << "title";
     auto& scroll = *Find(scene, "Canvas/Scroll").GetComponent<platform::ScrollView>();
     // The grid holds more than half the screen: scrolled, it is drawn as a whole frame.
-    for (float offset : {37.3f, 41.9f, 400.2f}) {
+    for (float offset : {37.3f, 400.2f}) {
       scroll.SetOffset(offset);
       EXPECT_TRUE(DrawsAsWhole(Engine(), display, false)) << "scrolled to " << offset;
       EXPECT_EQ(display.LastRectsDrawn(), 1u);

@@ -4,6 +4,7 @@
 // mask.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,10 +133,14 @@ TEST_P(DamageRedrawTest, EachChangeDrawnWhereItChanged_EqualsTheWholeFrame) {
 }
 
 // A window draws into a frame of its own that it keeps; runs under Xvfb in CI (see
-// tests/app/extra.cmake), skipped where no display server is.
+// tests/app/extra.cmake), skipped where no display server is. Under emulation the window
+// is drawn by Mesa's softpipe, which gives a scissored copy's pixels one step apart from
+// the whole frame's here and there (and takes minutes): it is skipped there.
 TEST_P(DamageRedrawTest, Window_EachChangeDrawnWhereItChanged_EqualsTheWholeFrame) {
   if (!Display::HasDisplayServer()) GTEST_SKIP() << "no DISPLAY or WAYLAND_DISPLAY";
   if (GetParam().first != 1280) GTEST_SKIP() << "one window size is enough";
+  if (const char* driver = std::getenv("GALLIUM_DRIVER"); driver && std::string(driver) == "softpipe")
+    GTEST_SKIP() << "softpipe does not cut copies exactly";
   DisplayOptions options = Headless(GetParam().first, GetParam().second);
   options.headless = false;
   Display window(Engine(), options);
