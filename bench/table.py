@@ -205,6 +205,10 @@ def measure(runner, build, work, big):
     render = runner.gbench(bench / "bench_render", "BM_Frame_(60Images60Labels|Unchanged)")
     for name, case in render.items():
         rows["render_change_ms" if "60Images" in name else "render_unchanged_us"] = case["cpu_time"]
+    screens = runner.gbench(bench / "bench_render", "(FullRedraw|BarGlides|LabelText|ImageRecoloured)/")
+    for name, case in screens.items():
+        change, screen = name.split("/")[:2]
+        rows[f"render_{change}_{screen}_ms"] = case["cpu_time"]
     scroll = runner.gbench(bench / "bench_scroll", "BM_Scroll_20Of200Visible")
     for name, case in scroll.items():
         rows["scroll200_720_ms" if "1280x720" in name else "scroll200_ms"] = case["cpu_time"]
@@ -261,6 +265,16 @@ def table(after, before, base, mib):
     row("scene switch (skins ⇄ mods), CPU ms", "switch_ms")
     row("one image recoloured, 60 images + 60 labels, CPU ms", "render_change_ms")
     row("unchanged frame, same screen, CPU µs", "render_unchanged_us")
+    for screen, label in (("MainSkins", "skins catalogue"), ("Mods", "mods catalogue"), ("Loading", "loading screen")):
+        full = f"render_FullRedraw_{screen}_ms"
+        row(f"{label}, 1280×720: whole screen drawn, CPU ms", full)
+        if screen == "Loading":
+            row(f"{label}: the bar's fill glides one step, CPU ms", f"render_BarGlides_{screen}_ms",
+                "whole screen", after.get(full))
+        row(f"{label}: a label's text changes, CPU ms", f"render_LabelText_{screen}_ms", "whole screen",
+            after.get(full))
+        row(f"{label}: one image recoloured, CPU ms", f"render_ImageRecoloured_{screen}_ms", "whole screen",
+            after.get(full))
     row("scroll, 20 of 200 entries shown, 1920×1080, CPU ms", "scroll200_ms")
     row("scroll, 20 of 200 entries shown, 1280×720, CPU ms", "scroll200_720_ms")
     row("1,000 timers due every frame, CPU µs", "timers1000_us")

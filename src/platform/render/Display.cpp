@@ -28,12 +28,20 @@ struct Display::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* target = nullptr;  // the headless frame
+  // A window's frame: its back buffer is undefined after a present, so frames are drawn
+  // here, kept, and copied to the window. Null when it cannot be made (then every frame
+  // is drawn whole).
+  SDL_Texture* frame = nullptr;
+  int frameWidth = 0;
+  int frameHeight = 0;
   std::unique_ptr<render::UiRenderer> ui;
   HookId renderHook = 0;
   int width = 0;
   int height = 0;
   double lastRenderMs = 0;
   std::uint64_t framesDrawn = 0;
+  std::int64_t lastPixels = 0;
+  std::size_t lastRects = 0;
   std::uint64_t lastSignature = 0;
   // The change counts the last frame was drawn at: while neither moves, a frame is
   // unchanged without looking at any graphic.
@@ -49,7 +57,11 @@ struct Display::Impl {
   void UpdateSize();
   void Poll();
   Vec2 FromWindow(float x, float y) const;
-  void Draw(const std::vector<PlacedGraphic>& graphics);
+  // Draws on the kept frame (whole, or what changed); false when nothing needed drawing.
+  bool Draw(const std::vector<PlacedGraphic>& graphics, bool whole);
+  // Whether the target holds the last frame's pixels, so that a part may be drawn again.
+  bool KeepsPixels();
+  void Present();
   std::uint64_t Signature(const std::vector<PlacedGraphic>& graphics) const;
 };
 
@@ -122,6 +134,8 @@ void Display::Impl::OpenHeadless() {
 
 void Display::Impl::CloseTarget() {
   ui.reset();
+  if (frame) SDL_DestroyTexture(frame);
+  frame = nullptr;
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (target) SDL_FreeSurface(target);
@@ -216,11 +230,52 @@ void Display::Impl::Poll() {
   }
 }
 
-void Display::Impl::Draw(const std::vector<PlacedGraphic>& graphics) {
+bool Display::Impl::KeepsPixels() {
+  if (headless) return true;
+  SDL_RendererInfo info{};
+  if (frame && frameWidth == width && frameHeight == height) return true;
+  if (frame) SDL_DestroyTexture(frame);
+  frame = nullptr;
+  // Same format as the pictures, so that the software renderer blends and scales them
+  // into it exactly as into the headless frame.
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0)
+    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (frame && SDL_SetRenderTarget(renderer, frame) != 0) {
+    SDL_DestroyTexture(frame);
+    frame = nullptr;
+  }
+  if (!frame) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    return false;
+  }
+  SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+  frameWidth = width;
+  frameHeight = height;
+  return false;  // a new frame holds nothing yet
+}
+
+bool Display::Impl::Draw(const std::vector<PlacedGraphic>& graphics, bool whole) {
   auto start = std::chrono::steady_clock::now();
-  ui->Draw(graphics, width, height);
+  if (!KeepsPixels()) whole = true;
+  const std::int64_t pixels = ui->Draw(graphics, width, height,
+                                       whole ? render::UiRenderer::Redraw::Everything : render::UiRenderer::Redraw::Changes);
+  if (pixels == 0) return false;
   ++framesDrawn;
+  lastPixels = pixels;
+  lastRects = ui->LastRectCount();
   lastRenderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return true;
+}
+
+void Display::Impl::Present() {
+  if (!frame) {
+    SDL_RenderPresent(renderer);
+    return;
+  }
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+  SDL_SetRenderTarget(renderer, frame);
 }
 
 Display::Display(Engine& engine, DisplayOptions options) : impl_(std::make_unique<Impl>(engine, std::move(options))) {
@@ -264,6 +319,9 @@ int Display::Height() const noexcept { return impl_->height; }
 double Display::LastRenderMilliseconds() const noexcept { return impl_->lastRenderMs; }
 std::uint64_t Display::FramesDrawn() const noexcept { return impl_->framesDrawn; }
 std::uint64_t Display::TextRenderCount() const noexcept { return impl_->ui->Labels().RenderCount(); }
+std::int64_t Display::LastPixelsDrawn() const noexcept { return impl_->lastPixels; }
+std::size_t Display::LastRectsDrawn() const noexcept { return impl_->lastRects; }
+void Display::InvalidateFrame() noexcept { impl_->dirty = true; }
 
 void Display::Render() {
   Impl& d = *impl_;
@@ -276,10 +334,10 @@ void Display::Render() {
   const std::vector<PlacedGraphic>& graphics = DrawOrder::Current();
   std::uint64_t signature = d.Signature(graphics);
   if (!d.dirty && signature == d.lastSignature) return;
+  const bool whole = d.dirty;
   d.dirty = false;
   d.lastSignature = signature;
-  d.Draw(graphics);
-  SDL_RenderPresent(d.renderer);
+  if (d.Draw(graphics, whole)) d.Present();
 }
 
 void Display::Screenshot(const std::filesystem::path& file) {
@@ -289,21 +347,31 @@ void Display::Screenshot(const std::filesystem::path& file) {
   d.lastTree = TreeChanges::Version();
   d.lastRepaint = Graphic::RepaintVersion();
   d.lastSignature = d.Signature(graphics);
-  d.Draw(graphics);
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!shot) throw std::runtime_error("screenshot " + file.string() + " failed: " + SDL_GetError());
-  bool read = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
-  // The frame is opaque, whatever alpha the target kept.
-  if (read) {
-    auto* pixels = static_cast<Uint8*>(shot->pixels);
-    for (int y = 0; y < shot->h; ++y)
-      for (int x = 0; x < shot->w; ++x) pixels[y * shot->pitch + x * 4 + 3] = 255;
+  d.dirty = false;
+  d.Draw(graphics, true);
+  std::string problem;
+  SDL_Surface* shot = nullptr;
+  try {
+    std::vector<std::uint8_t> pixels = ReadFrame();
+    shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), d.width, d.height, 32, d.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) problem = SDL_GetError();
+    if (shot && IMG_SavePNG(shot, file.c_str()) != 0) problem = IMG_GetError();
+    if (shot) SDL_FreeSurface(shot);
+  } catch (const std::runtime_error& error) {
+    problem = error.what();
   }
-  std::string problem = read ? "" : SDL_GetError();
-  if (read && IMG_SavePNG(shot, file.c_str()) != 0) problem = IMG_GetError();
-  SDL_FreeSurface(shot);
   if (!problem.empty()) throw std::runtime_error("screenshot " + file.string() + " could not be written: " + problem);
-  SDL_RenderPresent(d.renderer);
+  d.Present();
+}
+
+std::vector<std::uint8_t> Display::ReadFrame() {
+  Impl& d = *impl_;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height) * 4);
+  if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), d.width * 4) != 0)
+    throw std::runtime_error(std::string("the frame cannot be read: ") + SDL_GetError());
+  // The frame is opaque, whatever alpha the target kept.
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return pixels;
 }
 
 void Display::WaitForEvents(double seconds) {

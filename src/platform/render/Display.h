@@ -6,9 +6,11 @@
 //
 // It hooks into the engine: the input phase polls the window and hands pointer input to
 // its event system; the render phase draws every frame. One display at a time.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
@@ -43,19 +45,29 @@ class Display {
   int Height() const noexcept;
 
   // What the render phase does: draws the current state, unless it looks exactly as the
-  // last frame drawn (then nothing is drawn or presented).
+  // last frame drawn (then nothing is drawn or presented). Where the target keeps its
+  // pixels (headless, or a window drawing into a texture of its own) only what changed is
+  // drawn again; the first frame, a new size and an exposed window draw everything.
   void Render();
-  // Draws the current state now and writes it to `file` as PNG (folders must exist).
-  // Throws std::runtime_error naming the file when it cannot be written.
+  // Draws the current state now, whole, and writes it to `file` as PNG (folders must
+  // exist). Throws std::runtime_error naming the file when it cannot be written.
   void Screenshot(const std::filesystem::path& file);
+  // The next frame is drawn whole, changed or not.
+  void InvalidateFrame() noexcept;
+  // The frame as it is now, without drawing: Width() x Height() RGBA pixels, top row first,
+  // opaque. Throws std::runtime_error when the target cannot be read.
+  std::vector<std::uint8_t> ReadFrame();
   // Waits up to `seconds` for a window event; the real clock's idle wait between frames.
   void WaitForEvents(double seconds);
 
   // Drawing statistics: milliseconds the last drawing took, frames drawn, label
-  // renderings so far.
+  // renderings so far, and the pixels and rectangles the last drawing cleared and drew
+  // (the whole frame counts as one).
   double LastRenderMilliseconds() const noexcept;
   std::uint64_t FramesDrawn() const noexcept;
   std::uint64_t TextRenderCount() const noexcept;
+  std::int64_t LastPixelsDrawn() const noexcept;
+  std::size_t LastRectsDrawn() const noexcept;
 
  private:
   struct Impl;

@@ -28,27 +28,71 @@ void Tint(SDL_Texture* texture, Color color) {
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
 }
 
+// Above this share of the screen, damage is drawn as a whole frame: one clear and one pass.
+constexpr std::int64_t kWholeFramePercent = 50;
+
+PixelRect ToPixelRect(const SDL_FRect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
+
+SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
 }  // namespace
 
 class UiRenderer::Painter final : public GraphicPainter {
  public:
-  Painter(UiRenderer& renderer, const SDL_FRect& target, float scale)
-      : renderer_(renderer), target_(target), scale_(scale) {}
-  void Paint(const Image& image) override { renderer_.DrawImage(image, target_, scale_); }
-  void Paint(const Text& label) override { renderer_.DrawText(label, target_, scale_); }
+  Painter(UiRenderer& renderer, const SDL_FRect& target) : renderer_(renderer), target_(target) {}
+  void Paint(const Image& image) override { renderer_.DrawImage(image, target_); }
+  void Paint(const Text& label) override { renderer_.DrawText(label, target_); }
 
  private:
   UiRenderer& renderer_;
   const SDL_FRect& target_;
-  float scale_;
+};
+
+class UiRenderer::Measurer final : public GraphicPainter {
+ public:
+  Measurer(UiRenderer& renderer, const SDL_FRect& target)
+      : renderer_(renderer), target_(target), bounds_(ToPixelRect(target)) {}
+  void Paint(const Image&) override {}
+  // A label may run out of its rectangle (an invisible one draws nothing to measure).
+  void Paint(const Text& label) override {
+    if (label.DrawColor().a <= 0) return;
+    const TextPlacement placed = renderer_.PlaceText(label, target_);
+    if (placed.rendered) bounds_ = BoundingBox(bounds_, ToPixelRect(placed.dest));
+  }
+  const PixelRect& Bounds() const noexcept { return bounds_; }
+
+ private:
+  UiRenderer& renderer_;
+  const SDL_FRect& target_;
+  PixelRect bounds_;
+};
+
+class UiRenderer::Toucher final : public GraphicPainter {
+ public:
+  explicit Toucher(UiRenderer& renderer) : renderer_(renderer) {}
+  void Paint(const Image& image) override {
+    if (!image.GetSprite()) return;
+    auto found = renderer_.textures_.find(image.GetSprite()->GetPicture()->Id());
+    if (found != renderer_.textures_.end()) found->second.lastUsed = renderer_.frames_;
+  }
+  void Paint(const Text&) override {}
+
+ private:
+  UiRenderer& renderer_;
 };
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
-    : renderer_(renderer), text_(renderer, fontFile) {}
+    : renderer_(renderer), text_(renderer, fontFile) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 UiRenderer::~UiRenderer() {
   for (auto& [id, entry] : textures_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
+  if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 SDL_Texture* UiRenderer::TextureOf(const std::shared_ptr<const Picture>& picture) {
@@ -69,9 +113,12 @@ SDL_Texture* UiRenderer::TextureOf(const std::shared_ptr<const Picture>& picture
   return texture;
 }
 
-void UiRenderer::SweepTextures() {
+void UiRenderer::SweepTextures(const std::vector<PlacedGraphic>& graphics) {
   // A catalogue holds many more pictures than a screen shows: only what was drawn in the
   // last sweep's span keeps a texture, so their memory follows the screen, not the catalogue.
+  // What is on screen counts as drawn, though only damage around it was.
+  Toucher toucher(*this);
+  for (const PlacedGraphic& placed : graphics) placed.graphic->PaintWith(toucher);
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.picture.expired() || frames_ - it->second.lastUsed > kTextureIdleFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -83,50 +130,194 @@ void UiRenderer::SweepTextures() {
   text_.Sweep();
 }
 
-void UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int height) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  const float scale = Screen::CanvasScale();
-  // Whole-pixel edges: every backend then covers exactly the same pixels.
-  auto toPixels = [scale, height](const Rect& r) {
-    const float left = BoundedEdge(std::round(r.x * scale));
-    const float top = BoundedEdge(std::round(static_cast<float>(height) - (r.y + r.height) * scale));
-    const float right = BoundedEdge(std::round((r.x + r.width) * scale));
-    const float bottom = BoundedEdge(std::round(static_cast<float>(height) - r.y * scale));
-    return SDL_FRect{left, top, right - left, bottom - top};
-  };
-  bool clipping = false;
-  SDL_Rect clip{};
-  for (const PlacedGraphic& placed : graphics) {
-    const SDL_FRect target = toPixels(placed.graphic->DrawRect(placed.rect));
-    if (target.w <= 0 || target.h <= 0) continue;
-    if (target.x >= static_cast<float>(width) || target.y >= static_cast<float>(height) || target.x + target.w <= 0 ||
-        target.y + target.h <= 0)
-      continue;
-    if (placed.clipped) {
-      const SDL_FRect area = toPixels(placed.clip);
-      if (area.w <= 0 || area.h <= 0) continue;
-      const SDL_Rect wanted{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
-                            static_cast<int>(area.h)};
-      if (!clipping || !SDL_RectEquals(&wanted, &clip)) {
-        clip = wanted;
-        SDL_RenderSetClipRect(renderer_, &clip);
-        clipping = true;
-      }
-    } else if (clipping) {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-      clipping = false;
-    }
-    Painter painter(*this, target, scale);
-    placed.graphic->PaintWith(painter);
-  }
-  if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
-  if (++frames_ % kTextureIdleFrames == 0) SweepTextures();
+// Whole-pixel edges: every backend then covers exactly the same pixels.
+SDL_FRect UiRenderer::ToPixels(const Rect& r) const {
+  const float left = BoundedEdge(std::round(r.x * scale_));
+  const float top = BoundedEdge(std::round(static_cast<float>(height_) - (r.y + r.height) * scale_));
+  const float right = BoundedEdge(std::round((r.x + r.width) * scale_));
+  const float bottom = BoundedEdge(std::round(static_cast<float>(height_) - r.y * scale_));
+  return SDL_FRect{left, top, right - left, bottom - top};
 }
 
-void UiRenderer::DrawImage(const Image& image, const SDL_FRect& target, float scale) {
+SDL_FRect UiRenderer::TargetOf(const PlacedGraphic& placed) const {
+  const SDL_FRect target = ToPixels(placed.graphic->DrawRect(placed.rect));
+  if (target.w <= 0 || target.h <= 0) return {};
+  if (target.x >= static_cast<float>(width_) || target.y >= static_cast<float>(height_) || target.x + target.w <= 0 ||
+      target.y + target.h <= 0)
+    return {};
+  return target;
+}
+
+PixelRect UiRenderer::WholeClipOf(const PlacedGraphic& placed) const {
+  const PixelRect screen{0, 0, width_, height_};
+  return placed.clipped ? Intersection(ToPixelRect(ToPixels(placed.clip)), screen) : screen;
+}
+
+PixelRect UiRenderer::BoundsOf(const PlacedGraphic& placed) {
+  const SDL_FRect target = TargetOf(placed);
+  if (target.w <= 0) return {};
+  const PixelRect clip = WholeClipOf(placed);
+  if (clip.Empty()) return {};
+  Measurer measurer(*this, target);
+  placed.graphic->PaintWith(measurer);
+  return Intersection(measurer.Bounds(), clip);
+}
+
+void UiRenderer::SetClip(const PixelRect& clip, bool on) {
+  if (on == clipOn_ && (!on || clip == clip_)) return;
+  clipOn_ = on;
+  clip_ = clip;
+  if (on) {
+    const SDL_Rect rect = ToSdl(clip);
+    SDL_RenderSetClipRect(renderer_, &rect);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+}
+
+void UiRenderer::Paint(const PlacedGraphic& placed, const PixelRect& damage, bool everything) {
+  const SDL_FRect target = TargetOf(placed);
+  if (target.w <= 0) return;
+  if (placed.clipped) {
+    const SDL_FRect area = ToPixels(placed.clip);
+    if (area.w <= 0 || area.h <= 0) return;
+  }
+  cut_.whole = WholeClipOf(placed);
+  if (everything) {
+    // As it always was: a graphic's own clip only, the rest up to the target's edges.
+    if (placed.clipped)
+      SetClip(ToPixelRect(ToPixels(placed.clip)), true);
+    else
+      SetClip({}, false);
+    cut_.clip = cut_.whole;
+  } else {
+    cut_.clip = Intersection(cut_.whole, damage);
+    if (cut_.clip.Empty()) return;
+    SetClip(cut_.clip, true);
+  }
+  Painter painter(*this, target);
+  placed.graphic->PaintWith(painter);
+}
+
+std::int64_t UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int width, int height, Redraw redraw) {
+  width_ = width;
+  height_ = height;
+  scale_ = Screen::CanvasScale();
+  const PixelRect screen{0, 0, width, height};
+  bool everything = redraw == Redraw::Everything || width != drawnWidth_ || height != drawnHeight_ ||
+                    scale_ != drawnScale_;
+  if (everything) drawn_.Forget();
+  damage_.Clear();
+  const bool differs =
+      drawn_.Compare(graphics, [this](const PlacedGraphic& placed) { return BoundsOf(placed); }, damage_);
+  if (!differs) everything = true;  // a change the list does not show
+  if (!everything && damage_.Area() * 100 > screen.Area() * kWholeFramePercent) everything = true;
+  drawn_.Commit();
+  drawnWidth_ = width;
+  drawnHeight_ = height;
+  drawnScale_ = scale_;
+  if (!everything && damage_.Empty()) {
+    lastRects_ = 0;
+    return 0;
+  }
+  cutting_ = !everything;
+  clipOn_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::int64_t pixels = 0;
+  if (everything) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const PlacedGraphic& placed : graphics) Paint(placed, screen, true);
+    pixels = screen.Area();
+    lastRects_ = 1;
+  } else {
+    for (const PixelRect& rect : damage_.Rects()) {
+      SetClip(rect, true);
+      const SDL_Rect clear = ToSdl(rect);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer_, &clear);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      for (std::size_t i = 0; i < graphics.size(); ++i)
+        if (!Intersection(drawn_.BoundsAt(i), rect).Empty()) Paint(graphics[i], rect, false);
+      pixels += rect.Area();
+    }
+    lastRects_ = damage_.Rects().size();
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  cutting_ = false;
+  if (++frames_ % kTextureIdleFrames == 0) SweepTextures(graphics);
+  return pixels;
+}
+
+void UiRenderer::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest) {
+  if (cutting_ && software_) {
+    int sourceW = 0;
+    int sourceH = 0;
+    if (source) {
+      sourceW = source->w;
+      sourceH = source->h;
+    } else {
+      SDL_QueryTexture(texture, nullptr, nullptr, &sourceW, &sourceH);
+    }
+    const bool scaled = sourceW != static_cast<int>(dest.w) || sourceH != static_cast<int>(dest.h);
+    // Only a scaled copy that the damage cuts where the full frame would not is sampled
+    // differently; unscaled copies and fills cut exactly.
+    if (scaled && !Contains(cut_.clip, Intersection(ToPixelRect(dest), cut_.whole))) {
+      CopyThroughScratch(texture, source, dest);
+      return;
+    }
+  }
+  SDL_RenderCopyF(renderer_, texture, source, &dest);
+}
+
+void UiRenderer::CopyThroughScratch(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest) {
+  if (!scratch_ || scratchWidth_ != width_ || scratchHeight_ != height_) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    scratchWidth_ = width_;
+    scratchHeight_ = height_;
+    if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+  if (!scratch_ || SDL_SetRenderTarget(renderer_, scratch_) != 0) {
+    SDL_RenderCopyF(renderer_, texture, source, &dest);
+    return;
+  }
+  // The software renderer blends a scaled copy as its scaled pixels copied over with the
+  // texture's colour and blending: scale them alone, cut where the full frame cuts them,
+  // then blend the damaged part unscaled, which cuts exactly.
+  Uint8 r = 255;
+  Uint8 g = 255;
+  Uint8 b = 255;
+  Uint8 a = 255;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_GetTextureBlendMode(texture, &blend);
+  const SDL_Rect whole = ToSdl(cut_.whole);
+  SDL_RenderSetClipRect(renderer_, &whole);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopyF(renderer_, texture, source, &dest);
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, a);
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetRenderTarget(renderer_, frame);
+  const SDL_Rect clip = ToSdl(cut_.clip);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetTextureColorMod(scratch_, r, g, b);
+  SDL_SetTextureAlphaMod(scratch_, a);
+  SDL_SetTextureBlendMode(scratch_, blend);
+  const SDL_Rect part = ToSdl(Intersection(Intersection(ToPixelRect(dest), cut_.whole), cut_.clip));
+  SDL_RenderCopy(renderer_, scratch_, &part, &part);
+}
+
+void UiRenderer::DrawImage(const Image& image, const SDL_FRect& target) {
   const Color color = image.DrawColor();
   if (color.a <= 0) return;
   const auto& sprite = image.GetSprite();
@@ -139,15 +330,15 @@ void UiRenderer::DrawImage(const Image& image, const SDL_FRect& target, float sc
   if (!texture) return;
   Tint(texture, color);
   if (image.GetType() == ImageType::Tiled)
-    DrawTiled(texture, image, target, scale);
+    DrawTiled(texture, image, target);
   else
-    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    Copy(texture, nullptr, target);
 }
 
-void UiRenderer::DrawTiled(SDL_Texture* texture, const Image& image, const SDL_FRect& target, float scale) {
+void UiRenderer::DrawTiled(SDL_Texture* texture, const Image& image, const SDL_FRect& target) {
   const Vec2 tile = image.TileSize();
-  const float tileW = tile.x * scale;
-  const float tileH = tile.y * scale;
+  const float tileW = tile.x * scale_;
+  const float tileH = tile.y * scale_;
   if (!(tileW > 0) || !(tileH > 0)) return;  // also not a number
   // Limited before the conversion: a tiny tile would give more than an int holds.
   const auto tiles = [](float length, float tileLength) {
@@ -176,21 +367,19 @@ void UiRenderer::DrawTiled(SDL_Texture* texture, const Image& image, const SDL_F
       const int srcW = std::clamp(static_cast<int>(std::lround(static_cast<float>(texW) * (end - start) / tileW)), 1, texW);
       SDL_Rect source{0, texH - srcH, srcW, srcH};
       SDL_FRect dest{leftEdge, highEdge, rightEdge - leftEdge, lowEdge - highEdge};
-      SDL_RenderCopyF(renderer_, texture, &source, &dest);
+      Copy(texture, &source, dest);
     }
   }
 }
 
-void UiRenderer::DrawText(const Text& label, const SDL_FRect& target, float scale) {
-  const Color color = label.DrawColor();
-  if (color.a <= 0) return;
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetFontSize()) * scale)));
+UiRenderer::TextPlacement UiRenderer::PlaceText(const Text& label, const SDL_FRect& target) {
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetFontSize()) * scale_)));
   const int wrapWidth = label.IsWrapping() ? std::max(1, static_cast<int>(std::floor(target.w))) : 0;
   const int minPixelSize =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetMinFontSize()) * scale)));
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetMinFontSize()) * scale_)));
   const TextRenderer::Box box{static_cast<int>(target.w), static_cast<int>(target.h), minPixelSize};
   const TextRenderer::Rendered* rendered = text_.Get(label, pixelSize, wrapWidth, box);
-  if (!rendered) return;
+  if (!rendered) return {};
   const auto w = static_cast<float>(rendered->width);
   const auto h = static_cast<float>(rendered->height);
   const int alignment = static_cast<int>(label.GetAlignment());
@@ -199,9 +388,16 @@ void UiRenderer::DrawText(const Text& label, const SDL_FRect& target, float scal
   float x = column == 0 ? target.x : column == 1 ? target.x + (target.w - w) / 2 : target.x + target.w - w;
   float y = row == 0 ? target.y : row == 1 ? target.y + (target.h - h) / 2 : target.y + target.h - h;
   // Whole pixels keep the glyphs sharp.
-  SDL_FRect dest{std::round(x), std::round(y), w, h};
-  Tint(rendered->texture, color);
-  SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &dest);
+  return {rendered, SDL_FRect{std::round(x), std::round(y), w, h}};
+}
+
+void UiRenderer::DrawText(const Text& label, const SDL_FRect& target) {
+  const Color color = label.DrawColor();
+  if (color.a <= 0) return;
+  const TextPlacement placed = PlaceText(label, target);
+  if (!placed.rendered) return;
+  Tint(placed.rendered->texture, color);
+  Copy(placed.rendered->texture, nullptr, placed.dest);
 }
 
 }  // namespace platform::render

@@ -24,7 +24,10 @@ void Graphic::SetTint(Color tint) noexcept {
   MarkForRepaint();
 }
 
-void Graphic::MarkForRepaint() noexcept { ++repaintVersion_; }
+void Graphic::MarkForRepaint() noexcept {
+  ++repaintVersion_;
+  paintVersion_ = ++paintSerial_;
+}
 
 Color Graphic::DrawColor() const noexcept {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};

@@ -54,6 +54,9 @@ class Graphic : public Component {
   void MarkForRepaint() noexcept;
   // Counts the marks made so far (any graphic; main thread).
   static std::uint64_t RepaintVersion() noexcept { return repaintVersion_; }
+  // Moves on whenever this graphic is marked. Values are never reused, by this graphic or
+  // any other, so a new graphic made where an old one was freed never looks unchanged.
+  std::uint64_t PaintVersion() const noexcept { return paintVersion_; }
 
  protected:
   // Mixes `size` bytes at `data` into a signature (FNV-1a).
@@ -64,8 +67,10 @@ class Graphic : public Component {
 
  private:
   Color tint_{1, 1, 1, 1};
+  std::uint64_t paintVersion_ = ++paintSerial_;
 
   static inline std::uint64_t repaintVersion_ = 1;
+  static inline std::uint64_t paintSerial_ = 0;
 };
 
 }  // namespace platform
