@@ -127,7 +127,12 @@ void Engine::RunFrames(int count) {
 
 void Engine::RunFor(double seconds) {
   const double end = now_ + seconds - 1e-9;
-  while (now_ < end && !quit_) RunFrame();
+  while (now_ < end && !quit_) {
+    RunFrame();
+    // A real clock paces these frames as Run does (a script's wait in a window), never
+    // sleeping past the end.
+    if (!clock_->IsDeterministic() && now_ < end && !quit_) clock_->WaitForNextFrame(std::min(NextFrameDue(), end));
+  }
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {

@@ -66,7 +66,8 @@ class Engine {
   // ---- the loop ----
   void RunFrame();
   void RunFrames(int count);
-  // Runs frames until at least `seconds` of frame time have passed.
+  // Runs frames until at least `seconds` of frame time have passed; a real clock waits
+  // between them as in Run.
   void RunFor(double seconds);
   // Runs frames until `done` answers true or `maxSeconds` of frame time pass; answers
   // whether `done` came true.
