@@ -3,10 +3,11 @@
 table of medians and ratios (markdown). `make bench` runs it on the release build.
 
     bench/table.py [--build build/release] [--before OTHER_BUILD] [--repeat 5] [--cpus 2,3]
-                   [--mib 256] [--idle-seconds 10] [--out FILE]
+                   [--mib 256] [--idle-seconds 10] [--out FILE] [--only idle-window]
 
 With --before, every row is measured for both builds in the same session, one build after
-the other, against the same baselines. On a shared machine CPU time is the column to
+the other, against the same baselines. `--only idle-window` measures that row alone (each
+build in turn, 3 runs). On a shared machine CPU time is the column to
 trust for work that computes; wall time is given where the disk is the work (writes).
 """
 import argparse
@@ -307,6 +308,24 @@ def machine():
             f"load average {load[0]:.1f} / {load[1]:.1f} / {load[2]:.1f} when the run began")
 
 
+def idle_window_only(args):
+    with tempfile.TemporaryDirectory(prefix="modshelf-bench-idle-") as folder:
+        work = Path(folder)
+        runner = Runner(args, work)
+        header = machine()
+        builds = ([("before", args.before)] if args.before else []) + [("after", args.build)]
+        lines = []
+        for name, build in builds:
+            runs = [idle_window(runner, Path(build), work, args.idle_seconds) for _ in range(min(3, args.repeat))]
+            shown = ", ".join("—" if r is None else f"{r:.2f}" for r in runs)
+            lines.append(f"| idle window over {args.idle_seconds:g} s, {name} | {shown} | {fmt(median(runs), 2)} |")
+    text = (f"Measured {time.strftime('%Y-%m-%d %H:%M')} on {header}. Pinned to cores {args.cpus}.\n\n"
+            "| % of a core | runs | median |\n|---|---|---|\n" + "\n".join(lines))
+    print(text)
+    if args.out:
+        Path(args.out).write_text(text + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build/release"))
@@ -316,7 +335,10 @@ def main():
     parser.add_argument("--mib", type=int, default=256)
     parser.add_argument("--idle-seconds", type=float, default=10)
     parser.add_argument("--out", help="also write the table to this file")
+    parser.add_argument("--only", choices=["idle-window"], help="measure only this row")
     args = parser.parse_args()
+    if args.only == "idle-window":
+        return idle_window_only(args)
 
     with tempfile.TemporaryDirectory(prefix="modshelf-bench-table-") as folder:
         work = Path(folder)

@@ -104,12 +104,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
   // Headless scripts run on the manual clock: fixed frames, as fast as the machine goes.
   platform::Engine::Options engineOptions;
   engineOptions.assets = options.assets;
-  platform::RealClock* realClock = nullptr;
-  if (!(headless && options.script)) {
-    auto clock = std::make_unique<platform::RealClock>();
-    realClock = clock.get();
-    engineOptions.clock = std::move(clock);
-  }
+  // A window's display makes the real clock wait on its events between frames.
+  if (!(headless && options.script)) engineOptions.clock = std::make_unique<platform::RealClock>();
   platform::Engine engine(std::move(engineOptions));
   if (scheme) InstallColorScheme(engine.Scenes(), *scheme);
 
@@ -125,7 +121,6 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     return 1;
   }
   InstallBackKey(display->Events());
-  if (realClock) realClock->SetIdleWaiter([&display](double seconds) { display->WaitForEvents(seconds); });
 
   // The simulated ad network: its settings and seed, and headless adverts close themselves.
   auto& sdk = platform::adsdk::MediationSdk::Current();

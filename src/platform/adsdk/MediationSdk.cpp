@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -43,7 +44,7 @@ MediationSdk& MediationSdk::Current() {
   // scenes are gone, and its step hook goes with it.
   auto& sdk = engine.GetServices().GetOrAdd<MediationSdk>(
       [&engine] { return std::shared_ptr<MediationSdk>(new MediationSdk(engine)); });
-  engine.AddHook(FramePhase::Late, [&sdk] { sdk.Step(); });
+  engine.AddHook(FramePhase::Late, [&sdk] { sdk.Step(); }, [&sdk] { return sdk.NextDue(); });
   return sdk;
 }
 
@@ -247,6 +248,23 @@ void MediationSdk::Step() {
   FinishDueLoads(now);
   AdvanceAdvert(now);
   DeliverPending();
+}
+
+double MediationSdk::NextDue() const {
+  if (!queue_.empty()) return Now();
+  // Step compares with slack: it acts from kSlack before each time.
+  double due = std::numeric_limits<double>::infinity();
+  if (initState_ == InitState::Initialising) due = std::min(due, initDue_ - kSlack);
+  for (const FullScreenSlot* slot : {&interstitial_, &rewarded_})
+    if (slot->state == FullScreenSlot::State::Loading && !slot->held) due = std::min(due, slot->due - kSlack);
+  if (bannerLoad_ && !bannerLoad_->held) due = std::min(due, bannerLoad_->due - kSlack);
+  if (onScreen_ && !paused_) {
+    if (onScreen_->countdownOver) return autoClose_ ? Now() : due;
+    // The next whole second the countdown shows, or its end.
+    const int shown = WholeSecondsLeft(onScreen_->countdownEnds - Now());
+    due = std::min(due, onScreen_->countdownEnds - std::max(0, shown - 1) - kSlack);
+  }
+  return due;
 }
 
 // ---- internals -------------------------------------------------------------------------

@@ -160,6 +160,9 @@ class MediationSdk {
 
   // The per-frame step: initialisation, loads and countdowns that are due, then delivery.
   void Step();
+  // The frame time by which Step next has something to do (infinity: nothing until it is
+  // called into), so the engine's loop may sleep until then.
+  double NextDue() const;
 
  private:
   struct FullScreenSlot {

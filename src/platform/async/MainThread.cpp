@@ -40,6 +40,12 @@ void WorkerQueues::Post(std::function<void()> work) {
     posted_.push_back(std::move(work));
   }
   changed_.notify_all();
+  if (onPost_) onPost_();
+}
+
+bool WorkerQueues::HasPosted() {
+  std::lock_guard lock(mutex_);
+  return !posted_.empty();
 }
 
 void WorkerQueues::Run(std::function<void()> work) {

@@ -31,7 +31,10 @@ void RunOnWorker(std::function<void()> work);
 class WorkerQueues {
  public:
   // `onWorkerStart` runs first on each worker thread (the owner marks the thread its own).
-  explicit WorkerQueues(std::function<void()> onWorkerStart = {}) : onWorkerStart_(std::move(onWorkerStart)) {}
+  // `onPost` runs after each Post, on the posting thread (the owner wakes its sleeping loop);
+  // it must be safe from any thread.
+  explicit WorkerQueues(std::function<void()> onWorkerStart = {}, std::function<void()> onPost = {})
+      : onWorkerStart_(std::move(onWorkerStart)), onPost_(std::move(onPost)) {}
   WorkerQueues(const WorkerQueues&) = delete;
   WorkerQueues& operator=(const WorkerQueues&) = delete;
   // Shuts down, then stops and joins the workers.
@@ -44,6 +47,8 @@ class WorkerQueues {
   void Drain(bool waitForWorkers);
   // Waits for every running job, then drops whatever is queued without running it.
   void Shutdown();
+  // Whether anything posted waits for the next drain.
+  bool HasPosted();
 
   // Makes `queues` (or none) the main thread's current ones; gives back the previous.
   static WorkerQueues* MakeCurrent(WorkerQueues* queues) noexcept;
@@ -52,6 +57,7 @@ class WorkerQueues {
   void WorkerLoop(std::stop_token stop);
 
   std::function<void()> onWorkerStart_;
+  const std::function<void()> onPost_;
   std::mutex mutex_;
   std::condition_variable jobReady_;
   std::condition_variable changed_;

@@ -1,5 +1,6 @@
 #include "platform/async/Scheduler.h"
 
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -60,6 +61,11 @@ void Scheduler::RunDue(double now, std::uint64_t frame) {
     }
   }
   for (auto& entry : deferred) queue_.push(std::move(entry));
+}
+
+double Scheduler::NextDue() {
+  while (!queue_.empty() && queue_.top()->cancelled_) queue_.pop();
+  return queue_.empty() ? std::numeric_limits<double>::infinity() : queue_.top()->due_;
 }
 
 void Scheduler::Clear() {

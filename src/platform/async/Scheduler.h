@@ -36,6 +36,9 @@ class Scheduler {
   void RunDue(double now, std::uint64_t frame);
   // Drops every entry without running it.
   void Clear();
+  // The due time of the earliest entry still to run (a next-frame entry: the frame time it
+  // was scheduled at), or infinity when none is. Drops cancelled entries it meets first.
+  double NextDue();
 
   void SetFrame(std::uint64_t frame, double now) noexcept {
     frame_ = frame;

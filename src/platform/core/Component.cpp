@@ -17,6 +17,28 @@ Component::~Component() {
 
 void Component::Update() { overridesUpdate_ = false; }
 
+void Component::SetNeedsUpdate(bool needed) {
+  if (needsUpdate_ == needed) return;
+  needsUpdate_ = needed;
+  if (!engine_) return;
+  if (needed)
+    engine_->ListForFrames(*this);
+  else if (!NeedsFrames())
+    engine_->UnlistFromFrames(*this);
+}
+
+void Component::SetUpdatesOnTreeChanges(bool on) {
+  watchesTree_ = on;
+  if (engine_) engine_->WatchTree(*this, on);
+}
+
+bool Component::NeedsNextFrame() const noexcept {
+  if (overridesUpdate_ && needsUpdate_) return true;
+  for (const Task<>& routine : routines_)
+    if (routine.IsDone()) return true;
+  return false;
+}
+
 void Component::QueueStart() {
   if (engine_ && !started_ && !destroyed_) engine_->QueueStart(*this);
 }

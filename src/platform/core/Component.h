@@ -66,6 +66,15 @@ class Component : public std::enable_shared_from_this<Component> {
   // Called when a direct child of its object is shown or hidden (layout groups re-place).
   virtual void OnChildActiveChanged() {}
 
+  // Takes a component that overrides Update off the engine's per-frame list (false) or puts
+  // it back (true, the default), at any time while alive: one that only moves now and then
+  // leaves while at rest, so an idle frame neither visits it nor keeps the loop awake.
+  void SetNeedsUpdate(bool needed);
+  // While on, Update also runs in the frames in which the object tree changed (see
+  // TreeChanges), on the per-frame list or not: one that keeps something in step with the
+  // tree need not be visited in the others.
+  void SetUpdatesOnTreeChanges(bool on);
+
  private:
   friend class Object;
   friend class Engine;
@@ -78,13 +87,19 @@ class Component : public std::enable_shared_from_this<Component> {
   // enabled again).
   void QueueStart();
   // Whether the engine must visit it every frame: it overrides Update (known after its
-  // first call) or owns routines to reap.
-  bool NeedsFrames() const noexcept { return overridesUpdate_ || !routines_.empty(); }
+  // first call) and has not left, or owns routines to reap.
+  bool NeedsFrames() const noexcept { return (overridesUpdate_ && needsUpdate_) || !routines_.empty(); }
+  // Whether the next frame must come, as far as this listed component knows: its Update
+  // runs every frame, or a routine of it has finished and waits to be reaped.
+  bool NeedsNextFrame() const noexcept;
 
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
   Engine* engine_ = nullptr;
   std::size_t updateSlot_ = kNoSlot;
+  std::size_t treeSlot_ = kNoSlot;
   bool overridesUpdate_ = true;
+  bool needsUpdate_ = true;
+  bool watchesTree_ = false;
   Object* object_ = nullptr;
   std::weak_ptr<Object> objectRef_;
   bool enabled_ = true;

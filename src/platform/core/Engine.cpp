@@ -24,6 +24,7 @@ class ComponentLifecycle {
  public:
   static bool WantsStart(const Component& c) { return c.awoken_ && !c.started_ && !c.destroyed_ && c.IsActiveAndEnabled(); }
   static bool WantsUpdate(const Component& c) { return c.started_ && !c.destroyed_ && c.IsActiveAndEnabled(); }
+  static bool NeedsNextFrame(const Component& c) { return WantsUpdate(c) && c.NeedsNextFrame(); }
   static void Start(Component& c) {
     c.started_ = true;
     c.Start();
@@ -43,10 +44,13 @@ Engine::Engine(Options options)
     : previous_(current),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
       registry_(std::make_unique<ComponentRegistry>(ComponentRegistry::Global())),
-      workers_(std::make_unique<mainthread::WorkerQueues>([this] {
-        engineOfThisWorker = this;
-        ComponentRegistry::UseOnThisWorker(registry_.get());
-      })),
+      workers_(std::make_unique<mainthread::WorkerQueues>(
+          [this] {
+            engineOfThisWorker = this;
+            ComponentRegistry::UseOnThisWorker(registry_.get());
+          },
+          // A result handed to the main thread must not wait out the clock's idle sleep.
+          [clock = clock_.get()] { clock->Wake(); })),
       scenes_(std::make_unique<SceneManager>(*registry_)) {
   scenes_->SetAssetsRoot(options.assets);
   current = this;
@@ -73,6 +77,7 @@ Engine::~Engine() {
     }
   components_.clear();
   updating_.clear();
+  treeWatchers_.clear();
   services_.Clear();
   ComponentRegistry::MakeCurrent(previousRegistry_);
   Time::MakeCurrent(previousTimes_);
@@ -122,7 +127,12 @@ void Engine::RunFrames(int count) {
 
 void Engine::RunFor(double seconds) {
   const double end = now_ + seconds - 1e-9;
-  while (now_ < end && !quit_) RunFrame();
+  while (now_ < end && !quit_) {
+    RunFrame();
+    // A real clock paces these frames as Run does (a script's wait in a window), never
+    // sleeping past the end.
+    if (!clock_->IsDeterministic() && now_ < end && !quit_) clock_->WaitForNextFrame(std::min(NextFrameDue(), end));
+  }
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -137,12 +147,34 @@ bool Engine::RunUntil(const std::function<bool()>& done, double maxSeconds) {
 void Engine::Run() {
   while (!quit_) {
     RunFrame();
-    if (!quit_) clock_->WaitForNextFrame();
+    if (!quit_) clock_->WaitForNextFrame(NextFrameDue());
   }
 }
 
-HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({++nextHook_, phase, std::move(hook)});
+double Engine::NextFrameDue() {
+  // Everything that can change the app between frames without input arrives through
+  // what is checked here; a missed case is a frozen app, an extra one only a frame.
+  if (quit_ || !startQueue_.empty()) return now_;
+  for (const Component* component : updating_)
+    if (component && ComponentLifecycle::NeedsNextFrame(*component)) return now_;
+  if (treeWatchers_.size() > treeWatcherHoles_ && TreeChanges::Version() != treeSeen_) return now_;
+  if (workers_->HasPosted() || scenes_->HasPendingWork()) return now_;
+  double due = scheduler_.NextDue();
+  for (const Hook& hook : hooks_) {
+    if (hook.id == 0) continue;
+    if (!hook.due) return now_;
+    try {
+      due = std::min(due, hook.due());
+    } catch (...) {
+      log::UnhandledCurrent();
+      return now_;
+    }
+  }
+  return due;
+}
+
+HookId Engine::AddHook(FramePhase phase, std::function<void()> hook, std::function<double()> due) {
+  hooks_.push_back({++nextHook_, phase, std::move(hook), std::move(due)});
   return nextHook_;
 }
 
@@ -188,19 +220,34 @@ void Engine::Track(const std::shared_ptr<Component>& component) {
   component->engine_ = this;
   QueueStart(*component);
   ListForFrames(*component);
+  if (component->watchesTree_) WatchTree(*component, true);
 }
 
 void Engine::QueueStart(Component& component) { startQueue_.push_back(component.weak_from_this()); }
 
 void Engine::ListForFrames(Component& component) {
-  if (component.updateSlot_ != Component::kNoSlot || component.destroyed_) return;
+  if (component.updateSlot_ != Component::kNoSlot || component.destroyed_ || !component.NeedsFrames()) return;
   component.updateSlot_ = updating_.size();
   updating_.push_back(&component);
+}
+
+void Engine::WatchTree(Component& component, bool on) noexcept {
+  if (on == (component.treeSlot_ != Component::kNoSlot)) return;
+  if (on) {
+    if (component.destroyed_) return;
+    component.treeSlot_ = treeWatchers_.size();
+    treeWatchers_.push_back(&component);
+    return;
+  }
+  treeWatchers_[component.treeSlot_] = nullptr;
+  component.treeSlot_ = Component::kNoSlot;
+  ++treeWatcherHoles_;
 }
 
 void Engine::Untrack(Component& component) noexcept {
   component.engine_ = nullptr;
   Unlist(component);
+  WatchTree(component, false);
 }
 
 void Engine::Unlist(Component& component) noexcept {
@@ -211,10 +258,41 @@ void Engine::Unlist(Component& component) noexcept {
 }
 
 void Engine::SqueezeUpdating() {
-  if (updatingHoles_ == 0 || updatingNow_) return;
-  std::erase(updating_, nullptr);
-  for (std::size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = i;
-  updatingHoles_ = 0;
+  if (updatingNow_) return;
+  if (updatingHoles_ > 0) {
+    std::erase(updating_, nullptr);
+    for (std::size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = i;
+    updatingHoles_ = 0;
+  }
+  if (treeWatcherHoles_ > 0) {
+    std::erase(treeWatchers_, nullptr);
+    for (std::size_t i = 0; i < treeWatchers_.size(); ++i) treeWatchers_[i]->treeSlot_ = i;
+    treeWatcherHoles_ = 0;
+  }
+}
+
+void Engine::UpdateTreeWatchers() {
+  const std::uint64_t tree = TreeChanges::Version();
+  if (tree == treeSeen_) return;
+  // What the visits below change is seen in the next frame's visit.
+  treeSeen_ = tree;
+  const std::size_t count = treeWatchers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = treeWatchers_[i];
+    // One on the per-frame list is visited there.
+    if (!component || component->updateSlot_ != Component::kNoSlot) continue;
+    if (component->destroyed_) {
+      WatchTree(*component, false);
+      continue;
+    }
+    if (!ComponentLifecycle::WantsUpdate(*component)) continue;
+    ++updatesVisited_;
+    try {
+      ComponentLifecycle::Update(*component);
+    } catch (...) {
+      log::UnhandledCurrent();
+    }
+  }
 }
 
 void Engine::StartComponents() {
@@ -244,6 +322,7 @@ void Engine::UpdateComponents() {
   const std::size_t count = updating_.size();
   updatesVisited_ = 0;
   updatingNow_ = true;
+  UpdateTreeWatchers();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = updating_[i];
     if (!component) continue;

@@ -10,7 +10,9 @@
 //      activated;
 //   7. late hooks (tweens, animations);
 //   8. render hooks;
-//   9. with the real clock, sleep until the next frame.
+//   9. with the real clock, sleep until the next frame is due: the next 1/60 s tick while
+//      anything needs frames, else the next timer or a hook's due time, cut short by input
+//      or by a worker's result (see NextFrameDue).
 // Exactly one engine is current at a time; it is the one most recently constructed.
 // Each engine owns its services: its timers, forgotten tasks, worker threads and
 // main-thread queue, its component registry (a copy of the enclosing engine's, or of the
@@ -64,7 +66,8 @@ class Engine {
   // ---- the loop ----
   void RunFrame();
   void RunFrames(int count);
-  // Runs frames until at least `seconds` of frame time have passed.
+  // Runs frames until at least `seconds` of frame time have passed; a real clock waits
+  // between them as in Run.
   void RunFor(double seconds);
   // Runs frames until `done` answers true or `maxSeconds` of frame time pass; answers
   // whether `done` came true.
@@ -89,8 +92,19 @@ class Engine {
   mainthread::WorkerQueues& Workers() noexcept { return *workers_; }
   Services& GetServices() noexcept { return services_; }
 
+  // The frame time by which the next frame must run: at once (the current frame time or
+  // earlier) while a component updates every frame, one is waiting to start, a routine has
+  // finished, the tree changed under components that follow it, worker results or scene
+  // operations wait, or a hook without a due time is present; otherwise the earliest of
+  // the timers and the hooks' due times (Clock::kNothingDue when there are none). Run
+  // hands it to the clock after each frame.
+  double NextFrameDue();
+
   // ---- extension points for the rest of the platform ----
-  HookId AddHook(FramePhase phase, std::function<void()> hook);
+  // `due`, when given, answers the frame time by which the hook next needs a frame to run
+  // (Clock::kNothingDue: not by itself); a hook without one needs every frame, so the
+  // loop does not sleep while it is there.
+  HookId AddHook(FramePhase phase, std::function<void()> hook, std::function<double()> due = {});
   void RemoveHook(HookId id);
   // Sends OnApplicationPause(paused) to every awake, live component.
   void ApplicationPause(bool paused);
@@ -101,6 +115,9 @@ class Engine {
   // frame again (it started a routine); one whose memory goes.
   void QueueStart(Component& component);
   void ListForFrames(Component& component);
+  void UnlistFromFrames(Component& component) noexcept { Unlist(component); }
+  // Internal: a component whose Update also runs in frames in which the tree changed.
+  void WatchTree(Component& component, bool on) noexcept;
   void Untrack(Component& component) noexcept;
 
   // How many components the last frame visited for Update (their own or a routine reap).
@@ -111,10 +128,12 @@ class Engine {
     HookId id;
     FramePhase phase;
     std::function<void()> run;
+    std::function<double()> due;
   };
   void RunHooks(FramePhase phase);
   void StartComponents();
   void UpdateComponents();
+  void UpdateTreeWatchers();
   void SqueezeUpdating();
   void Unlist(Component& component) noexcept;
 
@@ -143,6 +162,11 @@ class Engine {
   // dangle; null marks a slot left, squeezed out after the loop.
   std::vector<Component*> updating_;
   std::size_t updatingHoles_ = 0;
+  // Components visited in the frames in which the tree changed (the same scheme of slots
+  // and holes), and the tree version their last visit saw.
+  std::vector<Component*> treeWatchers_;
+  std::size_t treeWatcherHoles_ = 0;
+  std::uint64_t treeSeen_ = 0;
   std::size_t updatesVisited_ = 0;
   bool updatingNow_ = false;
   std::vector<Hook> hooks_;

@@ -283,6 +283,13 @@ void SceneManager::Step() {
     if (Advance(*load)) std::erase(pending_, load);
 }
 
+bool SceneManager::HasPendingWork() const {
+  if (!destroyQueue_.empty()) return true;
+  return std::any_of(pending_.begin(), pending_.end(), [](const auto& load) {
+    return load->kind == PendingLoad::Kind::Unload || (load->parsed && (load->error || load->op->AllowActivation()));
+  });
+}
+
 bool SceneManager::Advance(PendingLoad& load) {
   SceneOperation& op = *load.op;
   auto finish = [&op] {

@@ -68,6 +68,9 @@ class SceneManager {
 
   // Engine phase: destroys what is pending, advances operations, activates scenes.
   void Step();
+  // Whether the next Step has something to do without waiting for a worker: objects to
+  // destroy, an unload, or a parsed scene free to activate (or to fail).
+  bool HasPendingWork() const;
   // Destroys objects marked with Object::Destroy (OnDestroy first, children first).
   void FlushDestroyed();
   // Destroys every scene, the persistent one included (engine shutdown).

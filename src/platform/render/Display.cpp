@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -176,6 +177,10 @@ void Display::Impl::Poll() {
           dirty = true;
         if (event.window.event == SDL_WINDOWEVENT_LEAVE && !fingerDown) events.QueueLeave();
         break;
+      case SDL_RENDER_TARGETS_RESET:
+        // Some backends lose what target textures held: the kept frame is drawn whole again.
+        dirty = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
           events.QueuePress(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
@@ -297,10 +302,25 @@ Display::Display(Engine& engine, DisplayOptions options) : impl_(std::make_uniqu
   d.UpdateSize();
   d.ui = std::make_unique<render::UiRenderer>(d.renderer, d.options.fontFile);
   d.events.SetInputSource([&d] { d.Poll(); });
-  d.renderHook = engine.AddHook(FramePhase::Render, [this] { Render(); });
+  // Each frame draws whatever changed in it, so drawing never asks for the next one.
+  d.renderHook = engine.AddHook(FramePhase::Render, [this] { Render(); }, [] { return Clock::kNothingDue; });
+  if (!d.headless) {
+    // A window's idle loop waits for its events; a worker's result wakes it with one of ours
+    // (SDL_PushEvent may be called from any thread; the input poll drops it).
+    Uint32 wakeType = SDL_RegisterEvents(1);
+    if (wakeType == static_cast<Uint32>(-1)) wakeType = SDL_USEREVENT;
+    engine.GetClock().SetIdleWait([this](double seconds) { WaitForEvents(seconds); },
+                                  [wakeType] {
+                                    SDL_Event wake{};
+                                    wake.type = wakeType;
+                                    SDL_PushEvent(&wake);
+                                  });
+  }
 }
 
 Display::~Display() {
+  // Before the window goes: no worker may push into it or wait on it from here on.
+  if (!impl_->headless) impl_->engine.GetClock().SetIdleWait({}, {});
   impl_->engine.RemoveHook(impl_->renderHook);
   impl_->events.SetInputSource(nullptr);
   impl_->CloseTarget();
@@ -380,7 +400,8 @@ void Display::WaitForEvents(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     return;
   }
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
+  // Rounded up: waking a little early would cost a frame that finds its timer not yet due.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
 }
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 // open falls back to headless with one logged line.
 //
 // It hooks into the engine: the input phase polls the window and hands pointer input to
-// its event system; the render phase draws every frame. One display at a time.
+// its event system; the render phase draws every frame. A window also becomes the real
+// clock's idle wait: between frames with nothing due the loop sleeps until a window event,
+// or until a worker's result wakes it. One display at a time.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,7 +59,7 @@ class Display {
   // The frame as it is now, without drawing: Width() x Height() RGBA pixels, top row first,
   // opaque. Throws std::runtime_error when the target cannot be read.
   std::vector<std::uint8_t> ReadFrame();
-  // Waits up to `seconds` for a window event; the real clock's idle wait between frames.
+  // Waits up to `seconds` for a window event (or a wake-up); the real clock's idle wait.
   void WaitForEvents(double seconds);
 
   // Drawing statistics: milliseconds the last drawing took, frames drawn, label

@@ -34,7 +34,7 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 
 void Button::Awake() { ApplyTint(); }
 void Button::Start() { ApplyTint(); }
-void Button::Update() { ApplyTint(); }
+void Button::OnPointerStateChanged() { ApplyTint(); }
 void Button::OnActiveChanged() { ApplyTint(); }
 
 void Button::ApplyTint() {

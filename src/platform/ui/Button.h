@@ -2,7 +2,8 @@
 // Button: a clickable widget. A click on it (see EventSystem) raises its click event when
 // it is interactable and active and enabled; a click on a non-interactable button ends
 // there and raises nothing. Its target graphic (the Graphic on its own object unless
-// authored) is tinted for the normal, hovered, pressed and disabled states.
+// authored) is tinted for the normal, hovered, pressed and disabled states, whenever one of
+// them may have changed (the event system tells it of hover and press), never per frame.
 //
 // Derived buttons: `onClick()` is the event app code listens to. A derived class may hide
 // it with an event of its own and listen to the widget's own click through
@@ -11,6 +12,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/IPointerClickHandler.h"
 
@@ -31,7 +33,7 @@ struct ButtonColors {
   }
 };
 
-class Button : public Component, public IPointerClickHandler {
+class Button : public Component, public IPointerClickHandler, public IPointerStateHandler {
  public:
   bool IsInteractable() const noexcept { return interactable_; }
   // Throws MissingObject once the button is destroyed.
@@ -47,13 +49,13 @@ class Button : public Component, public IPointerClickHandler {
   Graphic* TargetGraphic() const;
 
   void OnPointerClick(PointerEventData& eventData) override;
+  void OnPointerStateChanged() override;
 
   static void DescribeFields(FieldList<Button>& f);
 
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnActiveChanged() override;
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "platform/core/Component.h"
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
@@ -33,8 +35,13 @@ std::vector<std::pair<std::shared_ptr<Component>, I*>> HandlersOn(const Object& 
 }  // namespace
 
 EventSystem::EventSystem(Engine& engine) : engine_(engine), previous_(current) {
-  hook_ = engine_.AddHook(FramePhase::Input, [this] { OnInputPhase(); });
+  hook_ = engine_.AddHook(
+      FramePhase::Input, [this] { OnInputPhase(); }, [this] { return HasWork() ? 0.0 : Clock::kNothingDue; });
   current = this;
+}
+
+bool EventSystem::HasWork() const {
+  return !queue_.empty() || (present_ && TreeChanges::Version() != hoverVersion_);
 }
 
 EventSystem::~EventSystem() {
@@ -55,18 +62,83 @@ void EventSystem::OnInputPhase() {
   }
   // The UI may have moved under a resting mouse.
   if (present_ && (TreeChanges::Version() != hoverVersion_ || !(position_ == hoverPosition_))) UpdateHover();
+  NotifyPointerState();
+}
+
+void EventSystem::NotifyPointerState() {
+  auto hovered = hovered_.lock();
+  auto pressed = held_ && !dragging_ ? pressTarget_.lock() : nullptr;
+  auto moved = [](const std::weak_ptr<Object>& told, bool set, const std::shared_ptr<Object>& now) {
+    auto was = told.lock();
+    return (set && !was) || was != now;
+  };
+  // A changed tree may have put handlers above the targets or taken them away.
+  const std::uint64_t tree = TreeChanges::Version();
+  if (!moved(toldHover_, toldHoverSet_, hovered) && !moved(toldPress_, toldPressSet_, pressed) && tree == toldTree_)
+    return;
+  toldTree_ = tree;
+  toldHover_ = hovered;
+  toldPress_ = pressed;
+  toldHoverSet_ = hovered != nullptr;
+  toldPressSet_ = pressed != nullptr;
+  // Those told before may have lost their state; those above the targets may have gained it.
+  std::vector<std::shared_ptr<Component>> tell;
+  for (const auto& weak : told_)
+    if (auto component = weak.lock()) tell.push_back(std::move(component));
+  told_.clear();
+  for (const auto& target : {hovered, pressed})
+    for (Object* o = target.get(); o; o = o->Parent())
+      for (auto& [component, handler] : HandlersOn<IPointerStateHandler>(*o)) {
+        told_.push_back(component);
+        tell.push_back(component);
+      }
+  std::sort(tell.begin(), tell.end());
+  tell.erase(std::unique(tell.begin(), tell.end()), tell.end());
+  for (const auto& component : tell) {
+    if (component->IsDestroyed()) continue;
+    try {
+      dynamic_cast<IPointerStateHandler&>(*component).OnPointerStateChanged();
+    } catch (...) {
+      log::UnhandledCurrent();
+    }
+  }
+}
+
+void EventSystem::Press(Vec2 position) {
+  ApplyPress(position);
+  NotifyPointerState();
+}
+
+void EventSystem::Move(Vec2 position) {
+  ApplyMove(position);
+  NotifyPointerState();
+}
+
+void EventSystem::Release(Vec2 position) {
+  ApplyRelease(position);
+  NotifyPointerState();
+}
+
+void EventSystem::Leave() {
+  ApplyLeave();
+  NotifyPointerState();
+}
+
+void EventSystem::Scroll(Vec2 position, float notches) {
+  ApplyScroll(position, notches);
+  NotifyPointerState();
 }
 
 void EventSystem::Handle(const Queued& input) {
   switch (input.kind) {
-    case Kind::Press: Press(input.position); break;
-    case Kind::Move: Move(input.position); break;
-    case Kind::Release: Release(input.position); break;
-    case Kind::Leave: Leave(); break;
+    case Kind::Press: ApplyPress(input.position); break;
+    case Kind::Move: ApplyMove(input.position); break;
+    case Kind::Release: ApplyRelease(input.position); break;
+    case Kind::Leave: ApplyLeave(); break;
     case Kind::Back:
       if (back_) back_();
       break;
-    case Kind::Scroll: Scroll(input.position, input.notches); break;
+    case Kind::Scroll: ApplyScroll(input.position, input.notches); break;
   }
 }
 
@@ -82,8 +154,8 @@ void EventSystem::UpdateHover() {
   hovered_ = top ? top->weak_from_this() : std::weak_ptr<Object>();
 }
 
-void EventSystem::Press(Vec2 position) {
-  if (held_) Release(position_);  // a second press without a release ends the first
+void EventSystem::ApplyPress(Vec2 position) {
+  if (held_) ApplyRelease(position_);  // a second press without a release ends the first
   position_ = position;
   pressPosition_ = position;
   present_ = true;
@@ -148,7 +220,7 @@ void EventSystem::BeginDrag() {
     }
 }
 
-void EventSystem::Scroll(Vec2 position, float notches) {
+void EventSystem::ApplyScroll(Vec2 position, float notches) {
   position_ = position;
   present_ = true;
   UpdateHover();
@@ -168,7 +240,7 @@ void EventSystem::Scroll(Vec2 position, float notches) {
     }
 }
 
-void EventSystem::Move(Vec2 position) {
+void EventSystem::ApplyMove(Vec2 position) {
   position_ = position;
   present_ = true;
   UpdateHover();
@@ -199,9 +271,9 @@ void EventSystem::Move(Vec2 position) {
   }
 }
 
-void EventSystem::Release(Vec2 position) {
+void EventSystem::ApplyRelease(Vec2 position) {
   if (!held_) return;
-  Move(position);
+  ApplyMove(position);
   held_ = false;
   upThisFrame_ = true;
   auto pressed = pressTarget_.lock();
@@ -233,8 +305,8 @@ void EventSystem::Release(Vec2 position) {
   if (pressed && released == pressed && !pressed->IsDestroyed()) DispatchClick(*pressed);
 }
 
-void EventSystem::Leave() {
-  if (held_) Release(position_);
+void EventSystem::ApplyLeave() {
+  if (held_) ApplyRelease(position_);
   present_ = false;
   hovered_.reset();
 }

@@ -10,6 +10,10 @@
 // objects, disabled canvases, switched-off components and whatever a RectMask cuts away
 // take nothing.
 //
+// Components that show whether the pointer is over or pressing their object (Button)
+// implement IPointerStateHandler: they hear when that begins or ends, for the objects and
+// parents of the hovered and the pressed target, rather than asking every frame.
+//
 // The most recently constructed event system is the current one; Input reads it.
 #include <deque>
 #include <functional>
@@ -24,6 +28,13 @@ namespace platform {
 
 class Component;
 class Object;
+
+class IPointerStateHandler {
+ public:
+  virtual ~IPointerStateHandler() = default;
+  // The answer of IsHovered or IsPressed for this component's object may have changed.
+  virtual void OnPointerStateChanged() = 0;
+};
 
 class EventSystem {
  public:
@@ -88,9 +99,19 @@ class EventSystem {
   };
   void BeginDrag();
   void OnInputPhase();
+  // The input itself; the public calls above also tell the state handlers after it.
+  void ApplyPress(Vec2 position);
+  void ApplyMove(Vec2 position);
+  void ApplyRelease(Vec2 position);
+  void ApplyLeave();
+  void ApplyScroll(Vec2 position, float notches);
   void Handle(const Queued& input);
   void UpdateHover();
   void DispatchClick(Object& target);
+  // Tells the state handlers whose answers may have moved since they were last told.
+  void NotifyPointerState();
+  // Whether the next frame's input phase has work without new input.
+  bool HasWork() const;
 
   Engine& engine_;
   HookId hook_;
@@ -114,6 +135,15 @@ class EventSystem {
   std::weak_ptr<Component> scrollHandler_;
   bool dragging_ = false;
   bool sliderPress_ = false;
+  // The hovered and pressed objects the state handlers were last told about (set: there
+  // was one, even if it is gone now), the tree version then, and the handlers told they
+  // are hovered or pressed.
+  std::weak_ptr<Object> toldHover_;
+  std::weak_ptr<Object> toldPress_;
+  bool toldHoverSet_ = false;
+  bool toldPressSet_ = false;
+  std::uint64_t toldTree_ = 0;
+  std::vector<std::weak_ptr<Component>> told_;
 };
 
 }  // namespace platform

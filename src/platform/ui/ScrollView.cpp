@@ -30,6 +30,7 @@ void ScrollView::SetContent(Object* content) {
   reported_ = false;
   velocity_ = 0;
   lastOffset_ = Place(GetOffset());
+  SetNeedsUpdate(true);  // the next frame looks at the new content once
 }
 
 void ScrollView::SetViewport(Object* viewport) {
@@ -37,6 +38,7 @@ void ScrollView::SetViewport(Object* viewport) {
   viewport_ = viewport;
   reported_ = false;
   EnsureMask();
+  SetNeedsUpdate(true);
 }
 
 void ScrollView::SetInertia(bool inertia) {
@@ -112,9 +114,17 @@ void ScrollView::SetOffset(float offset) {
 void ScrollView::Awake() {
   EnsureMask();
   lastOffset_ = Place(GetOffset());
+  // At rest only a change of the tree can move the content's range.
+  SetUpdatesOnTreeChanges(true);
 }
 
 void ScrollView::Update() {
+  Step();
+  // Every frame only while the content moves by itself or under a finger.
+  SetNeedsUpdate(IsMoving());
+}
+
+void ScrollView::Step() {
   if (Geometry g; !Measure(g, true)) return;
   const float dt = std::min(Time::FrameDelta(), kMaxFrame);
   if (dragging_) {
@@ -151,6 +161,7 @@ bool ScrollView::OnBeginDrag(PointerEventData& eventData) {
   // From where the pointer went down, so the content stays under the finger.
   dragStartY_ = eventData.PressPosition().y;
   OnDrag(eventData);
+  SetNeedsUpdate(true);
   return true;
 }
 

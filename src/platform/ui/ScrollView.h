@@ -5,6 +5,9 @@
 // which is always between 0 and (content height - viewport height), so no gap opens at
 // either end (a content shorter than the viewport stays at the top).
 //
+// The engine visits it every frame only while the content moves (a drag or a fling), and
+// otherwise in the frames in which the tree changed, to keep the offset in range.
+//
 // A drag (see IScrollHandler) moves the content with the pointer; at the release it goes on
 // at the drag's speed, slowing down by `decelerationRate` (the fraction of its speed kept
 // after one second) until it stops or meets an end. A press stops it. The wheel moves it
@@ -61,6 +64,8 @@ class ScrollView : public Component, public IScrollHandler {
     float contentTop = 0;
     float contentHeight = 0;
   };
+  // One frame's work: the drag's speed, the fling, or keeping the offset in range.
+  void Step();
   // False when there is no usable content (logged once when `report`).
   bool Measure(Geometry& geometry, bool report = false) const;
   void EnsureMask();

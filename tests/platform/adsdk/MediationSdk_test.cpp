@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,36 @@ TEST_F(MediationSdkTest, Interstitial_LoadReadyShowOpenedShownClosed_InThatOrder
   EXPECT_EQ(journal_.Names().back(), "InterstitialClosed");
   EXPECT_FALSE(sdk_.Overlay().IsAdvertShown());
   EXPECT_FALSE(sdk_.IsInterstitialReady()) << "not ready again until a new load has filled";
+}
+
+// What the SDK tells the engine's loop: when its step next has work, so an idle app may
+// sleep until then and no longer.
+TEST_F(MediationSdkTest, NextDue_IsTheTimeOfTheStepsNextWork) {
+  constexpr double kNothing = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(sdk_.NextDue(), kNothing);
+  sdk_.Init(kKey, kUnits);
+  EXPECT_NEAR(sdk_.NextDue(), Engine().Now() + sdk_.Settings().initDelaySeconds, 1e-5);
+  Engine().RunFor(sdk_.Settings().initDelaySeconds);
+  Engine().RunFrame();
+  EXPECT_EQ(sdk_.NextDue(), kNothing);
+
+  sdk_.LoadInterstitial();
+  EXPECT_NEAR(sdk_.NextDue(), Engine().Now() + sdk_.Settings().loadLatencySeconds, 1e-5);
+  Engine().RunFor(sdk_.Settings().loadLatencySeconds);
+  Engine().RunFrame();
+  ASSERT_TRUE(sdk_.IsInterstitialReady());
+  EXPECT_EQ(sdk_.NextDue(), kNothing);
+
+  // Showing queues notifications (at once), then the countdown is due at each whole second.
+  sdk_.ShowInterstitial();
+  EXPECT_LE(sdk_.NextDue(), Engine().Now());
+  Engine().RunFrame();
+  const double next = sdk_.NextDue();
+  EXPECT_GT(next, Engine().Now());
+  EXPECT_LE(next, Engine().Now() + 1);
+  Engine().RunFor(sdk_.Settings().interstitialSeconds + 1);
+  ASSERT_TRUE(sdk_.IsCountdownOver());
+  EXPECT_EQ(sdk_.NextDue(), kNothing);  // waits for its close button
 }
 
 TEST_F(MediationSdkTest, Rewarded_WatchedToTheEnd_RewardsBeforeItCloses) {

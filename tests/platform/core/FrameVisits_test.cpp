@@ -8,6 +8,9 @@
 
 #include "EngineFixture.h"
 #include "platform/async/Delay.h"
+#include "platform/async/MainThread.h"
+#include "platform/core/Clock.h"
+#include "platform/core/TreeChanges.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -26,6 +29,18 @@ class Still : public Component {};
 class Ticker : public Component {
  public:
   int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+// Moves now and then: on the per-frame list only while told to be, and visited in the
+// frames in which the tree changed.
+class Mover : public Component {
+ public:
+  int updates = 0;
+  void Moving(bool moving) { SetNeedsUpdate(moving); }
+  void FollowTree() { SetUpdatesOnTreeChanges(true); }
 
  protected:
   void Update() override { ++updates; }
@@ -98,4 +113,91 @@ TEST_F(FrameVisitsTest, ComponentsAddedWhileHiddenOrDisabledStartWhenTheyFirstSh
   EXPECT_EQ(disabled.updates, 2);
 }
 
+TEST_F(FrameVisitsTest, AComponentLeavesAndJoinsThePerFrameListWhileAlive) {
+  auto& mover = Object::Create("mover", scene_).AddComponent<Mover>();
+  Engine().RunFrames(2);
+  EXPECT_EQ(mover.updates, 2);
+  mover.Moving(false);
+  Engine().RunFrames(3);
+  EXPECT_EQ(mover.updates, 2);
+  EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 0u);
+  mover.Moving(true);
+  Engine().RunFrames(2);
+  EXPECT_EQ(mover.updates, 4);
+
+  // Off the list but following the tree: visited only in frames in which the tree changed.
+  mover.Moving(false);
+  mover.FollowTree();
+  Engine().RunFrames(3);
+  const int settled = mover.updates;
+  Engine().RunFrames(3);
+  EXPECT_EQ(mover.updates, settled);
+  Object::Create("new", scene_);
+  Engine().RunFrames(3);
+  EXPECT_EQ(mover.updates, settled + 1);
+  mover.Moving(true);  // on both: still once a frame
+  Engine().RunFrames(2);
+  EXPECT_EQ(mover.updates, settled + 3);
+}
+
+// What keeps the real clock from sleeping after a frame, one cause at a time.
+TEST_F(FrameVisitsTest, TheNextFrameIsDueOnlyWhileSomethingNeedsIt) {
+  constexpr double kNothing = platform::Clock::kNothingDue;
+  auto& engine = Engine();
+  engine.RunFrames(2);
+  EXPECT_EQ(engine.NextFrameDue(), kNothing);
+
+  // An updater needs every frame; off the list it needs none.
+  auto& mover = Object::Create("mover", scene_).AddComponent<Mover>();
+  EXPECT_LE(engine.NextFrameDue(), engine.Now());  // waiting to start
+  engine.RunFrame();
+  EXPECT_LE(engine.NextFrameDue(), engine.Now());
+  mover.Moving(false);
+  EXPECT_EQ(engine.NextFrameDue(), kNothing);
+
+  // A routine waiting on a delay needs the frame of its due time; once it ended, one
+  // more frame to reap it.
+  auto& worker = Object::Create("worker", scene_).AddComponent<Worker>();
+  engine.RunFrame();
+  worker.StartRoutine(worker.WaitThenFail());
+  EXPECT_DOUBLE_EQ(engine.NextFrameDue(), engine.Now() + 0.05);
+  while (engine.NextFrameDue() > engine.Now()) engine.RunFrame();
+  engine.RunFrame();
+  EXPECT_EQ(engine.NextFrameDue(), kNothing);
+
+  // Work handed to the main thread, objects to destroy, scene operations to advance.
+  platform::mainthread::Post([] {});
+  EXPECT_LE(engine.NextFrameDue(), engine.Now());
+  engine.RunFrame();
+  EXPECT_EQ(engine.NextFrameDue(), kNothing);
+  Object::Create("doomed", scene_).Destroy();
+  EXPECT_LE(engine.NextFrameDue(), engine.Now());
+  engine.RunFrame();
+  EXPECT_EQ(engine.NextFrameDue(), kNothing);
+  engine.Scenes().CreateScene("Leaving");
+  ASSERT_NE(engine.Scenes().UnloadSceneAsync("Leaving"), nullptr);
+  EXPECT_LE(engine.NextFrameDue(), engine.Now());
+  engine.RunFrame();
+  EXPECT_EQ(engine.NextFrameDue(), kNothing);
+
+  // A hook answers its own due time; one that answers none needs every frame.
+  double hookDue = engine.Now() + 3;
+  const platform::HookId timed = engine.AddHook(platform::FramePhase::Late, [] {}, [&] { return hookDue; });
+  EXPECT_DOUBLE_EQ(engine.NextFrameDue(), hookDue);
+  const platform::HookId always = engine.AddHook(platform::FramePhase::Late, [] {});
+  EXPECT_LE(engine.NextFrameDue(), engine.Now());
+  engine.RemoveHook(always);
+  engine.RemoveHook(timed);
+
+  // The tree changed under a component that follows it.
+  mover.FollowTree();
+  engine.RunFrames(2);
+  EXPECT_EQ(engine.NextFrameDue(), kNothing);
+  platform::TreeChanges::Mark();
+  EXPECT_LE(engine.NextFrameDue(), engine.Now());
+  engine.RunFrame();
+  EXPECT_EQ(engine.NextFrameDue(), kNothing);
+}
+
 }  // namespace
+

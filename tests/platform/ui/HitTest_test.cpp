@@ -166,4 +166,49 @@ TEST_F(HitTest, ButtonTintsItsGraphicByState) {
   EXPECT_EQ(image.GetColor(), (Color{1, 1, 1, 1}));  // the authored colour is left alone
 }
 
+// The tint follows the pointer as it happens, with no frame run and no Update: buttons are
+// told of hover and press by the event system, and are not visited in frames.
+TEST_F(HitTest, ButtonTintFollowsHoverAndPressWithoutFrames) {
+  Button& button = MakeButton("Button", *canvas_, 0, 0, 100, 100, nullptr);
+  Image& image = *button.GetComponent<Image>();
+  // A label wider than its button: the pointer at (250, 50) is over the label alone.
+  testsupport::MakeChild("Label", button.GetObject(), 0, 0, 300, 100).AddComponent<Image>();
+  Engine().RunFrames(2);
+  EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 0u);
+  const ButtonColors& colors = button.GetColors();
+
+  events_.Move({250, 50});
+  EXPECT_EQ(image.GetTint(), colors.highlighted);  // a child hovered is the button hovered
+  events_.Press({250, 50});
+  EXPECT_EQ(image.GetTint(), colors.pressed);
+  events_.Move({600, 50});  // held elsewhere: still the press of this button
+  EXPECT_EQ(image.GetTint(), colors.pressed);
+  events_.Release({600, 50});
+  EXPECT_EQ(image.GetTint(), colors.normal);
+  events_.Move({50, 50});
+  EXPECT_EQ(image.GetTint(), colors.highlighted);
+  events_.Leave();
+  EXPECT_EQ(image.GetTint(), colors.normal);
+
+  // The hovered label goes: the button loses its hover in the next frame's input phase.
+  events_.Move({250, 50});
+  EXPECT_EQ(image.GetTint(), colors.highlighted);
+  button.GetObject().Children().front()->Destroy();
+  Engine().RunFrames(2);
+  EXPECT_EQ(image.GetTint(), colors.normal);
+
+  // A button added under a resting pointer takes the hover, and loses it when the pointer leaves.
+  Object& plain = testsupport::MakeChild("Plain", *canvas_, 400, 0, 100, 100);
+  Image& plainImage = plain.AddComponent<Image>();
+  events_.Move({450, 50});
+  Engine().RunFrame();
+  Button& late = plain.AddComponent<Button>();
+  Engine().RunFrame();
+  EXPECT_EQ(plainImage.GetTint(), late.GetColors().highlighted);
+  events_.Move({700, 50});
+  EXPECT_EQ(plainImage.GetTint(), late.GetColors().normal);
+  Engine().RunFrame();  // the new button's first frame visit found it does not update
+  EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 0u);
+}
+
 }  // namespace

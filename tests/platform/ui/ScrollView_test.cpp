@@ -112,7 +112,10 @@ TEST_F(ScrollViewTest, TapWithoutMovementClicksAndADragDoesNot) {
 }
 
 TEST_F(ScrollViewTest, DragMovesTheContentWithTheFingerThenFlingsAndSlowsToAStop) {
+  Engine().RunFrames(2);
+  EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 0u);  // at rest, nothing of the grid is visited
   Drag(CentreOf(7), {0, 300});
+  EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 1u);  // flinging: the scroll view
   // The content followed the finger, and went on a little in the release frame.
   const float released = view_->GetOffset();
   EXPECT_GE(released, 300);
@@ -135,6 +138,8 @@ TEST_F(ScrollViewTest, DragMovesTheContentWithTheFingerThenFlingsAndSlowsToAStop
   const float rest = view_->GetOffset();
   Engine().RunFrames(10);
   EXPECT_FLOAT_EQ(view_->GetOffset(), rest);
+  EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 0u);
+  EXPECT_EQ(Engine().NextFrameDue(), Clock::kNothingDue);
 }
 
 TEST_F(ScrollViewTest, ClampsAtBothEndsWithoutAGap) {
