@@ -290,11 +290,19 @@ std::string Lap(ScriptContext& context, SoakState& state, const Args& args) {
   Walk walk(context, state, seed);
   const std::uint64_t framesBefore = state.frames;
   std::map<std::string, long> kinds;
-  for (long i = 0; i < actions; ++i) ++kinds[walk.Step()];
+  // A lap's figure is the lowest resident memory seen in it: pictures are kept only while a
+  // screen shows them, so a single reading moves by tens of megabytes with the screen the
+  // walk is on, while a leak lifts even the lowest.
+  long lowestKb = 0;
+  for (long i = 0; i < actions; ++i) {
+    ++kinds[walk.Step()];
+    const long residentKb = ReadMemory().residentKb;
+    if (i == 0 || residentKb < lowestKb) lowestKb = residentKb;
+  }
   state.actions += static_cast<std::uint64_t>(actions);
   ++state.laps;
   const Memory memory = ReadMemory();
-  state.residentAfterLap.push_back(memory.residentKb);
+  state.residentAfterLap.push_back(std::min(lowestKb, memory.residentKb));
   std::ostringstream line;
   line << "soak lap " << state.laps << ": " << actions << " actions (";
   bool first = true;
@@ -345,7 +353,7 @@ std::string ExpectMemory(ScriptContext& context, SoakState& state, const Args& a
   const long earlier = *std::min_element(after.begin() + warm, after.begin() + warm + half);
   const long later = *std::min_element(after.end() - half, after.end());
   const long growth = later - earlier;
-  ScriptDriver::WriteLine(context.out, "soak memory after each lap: " + figures.str());
+  ScriptDriver::WriteLine(context.out, "soak memory, the lowest of each lap: " + figures.str());
   if (growth > allowedKb)
     return "the resident memory's floor rose by " + Megabytes(growth) + " from the earlier laps to the later ones (" +
            figures.str() + "), more than " + args[1] + " MB";

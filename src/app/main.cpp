@@ -1,6 +1,7 @@
 // modshelf: the catalogue app. `modshelf [options]` runs it, `modshelf validate` checks
 // its scenes and catalogue.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include <iostream>
 #include <stdexcept>
@@ -11,6 +12,11 @@
 #include "app/CatalogueValidator.h"
 
 int main(int argc, char** argv) {
+  // Pictures are decoded and let go as the screens change. Blocks of a picture's size are
+  // always mapped, so that a freed one goes back to the system at once; glibc's moving
+  // threshold would serve them from the decoding threads' heaps, which only grow (a walk of
+  // the catalogues settled at 40-50 MB with this, and crept from 65 to 110 MB without).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   CLI::App cli{"modshelf: a catalogue of mods and skins", "modshelf"};
   cli.set_version_flag("--version", std::string("modshelf ") + buildsettings::kVersion);
 
