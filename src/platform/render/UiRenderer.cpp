@@ -322,7 +322,10 @@ void UiRenderer::DrawImage(const Image& image, const SDL_FRect& target) {
   if (color.a <= 0) return;
   const auto& sprite = image.GetSprite();
   if (!sprite) {
-    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    const Uint8 alpha = Channel(color.a);
+    // An opaque colour blended comes out as itself, at several times the cost of a fill.
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
     SDL_RenderFillRectF(renderer_, &target);
     return;
   }
