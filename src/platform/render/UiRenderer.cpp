@@ -399,8 +399,12 @@ void UiRenderer::DrawText(const Text& label, const SDL_FRect& target) {
   if (color.a <= 0) return;
   const TextPlacement placed = PlaceText(label, target);
   if (!placed.rendered) return;
+  const SDL_Rect& ink = placed.rendered->ink;
+  if (ink.w <= 0 || ink.h <= 0) return;
   Tint(placed.rendered->texture, color);
-  Copy(placed.rendered->texture, nullptr, placed.dest);
+  const SDL_FRect dest{placed.dest.x + static_cast<float>(ink.x), placed.dest.y + static_cast<float>(ink.y),
+                       static_cast<float>(ink.w), static_cast<float>(ink.h)};
+  Copy(placed.rendered->texture, &ink, dest);
 }
 
 }  // namespace platform::render
