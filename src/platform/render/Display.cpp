@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -29,6 +30,7 @@ struct Display::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* target = nullptr;  // the headless frame
+  void* targetPixels = nullptr;   // its pixels, ours to free
   // A window's frame: its back buffer is undefined after a present, so frames are drawn
   // here, kept, and copied to the window. Null when it cannot be made (then every frame
   // is drawn whole).
@@ -127,7 +129,15 @@ void Display::Impl::OpenHeadless() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("the headless display cannot start: ") + SDL_GetError());
   videoReady = true;
-  target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+  // Zeroed by calloc, which a fresh mapping already is, rather than by a pass over every
+  // pixel before the first frame paints them all anyway.
+  if (options.width <= std::numeric_limits<int>::max() / 4)
+    targetPixels = SDL_calloc(static_cast<std::size_t>(options.height), static_cast<std::size_t>(options.width) * 4);
+  if (targetPixels)
+    target = SDL_CreateRGBSurfaceWithFormatFrom(targetPixels, options.width, options.height, 32, options.width * 4,
+                                                SDL_PIXELFORMAT_RGBA32);
+  else
+    SDL_OutOfMemory();
   renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
   if (!renderer) throw std::runtime_error(std::string("the headless display cannot draw: ") + SDL_GetError());
   headless = true;
@@ -140,9 +150,11 @@ void Display::Impl::CloseTarget() {
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (target) SDL_FreeSurface(target);
+  SDL_free(targetPixels);
   renderer = nullptr;
   window = nullptr;
   target = nullptr;
+  targetPixels = nullptr;
   if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoReady = false;
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);

@@ -1,6 +1,7 @@
 #include "platform/render/TextRenderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <system_error>
 #include <vector>
 
@@ -32,6 +33,33 @@ std::vector<std::size_t> CharacterStarts(const std::string& text) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
   starts.push_back(text.size());
   return starts;
+}
+
+// The smallest rectangle holding every pixel with some alpha; empty when there is none.
+SDL_Rect InkOf(SDL_Surface* surface) {
+  const Uint32 alpha = surface->format->Amask;
+  if (surface->format->BytesPerPixel != 4 || alpha == 0) return {0, 0, surface->w, surface->h};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {0, 0, surface->w, surface->h};
+  int left = surface->w;
+  int right = -1;
+  int top = surface->h;
+  int bottom = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    int first = 0;
+    while (first < surface->w && (row[first] & alpha) == 0) ++first;
+    if (first == surface->w) continue;
+    int last = surface->w - 1;
+    while ((row[last] & alpha) == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace
@@ -184,7 +212,7 @@ const TextRenderer::Rendered* TextRenderer::Get(const Text& label, int pixelSize
                                                         static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  entry.rendered = {texture, surface->w, surface->h, size, cut};
+  entry.rendered = {texture, surface->w, surface->h, size, cut, InkOf(surface)};
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

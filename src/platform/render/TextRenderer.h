@@ -36,6 +36,9 @@ class TextRenderer {
     // The size it was drawn at, and whether its text was cut with an ellipsis.
     int pixelSize = 0;
     bool cut = false;
+    // The part of the texture that is not wholly transparent: all that drawing needs to
+    // blend, as a clear pixel blended leaves the frame as it was.
+    SDL_Rect ink{};
   };
   using Box = TextBox;
 

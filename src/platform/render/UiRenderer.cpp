@@ -37,6 +37,17 @@ PixelRect ToPixelRect(const SDL_FRect& r) {
 
 SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
+// Whether a graphic is a colour with no picture, drawn opaque.
+class OpaqueFill final : public GraphicPainter {
+ public:
+  void Paint(const Image& image) override { opaque_ = !image.GetSprite() && Channel(image.DrawColor().a) == 255; }
+  void Paint(const Text&) override {}
+  bool Opaque() const noexcept { return opaque_; }
+
+ private:
+  bool opaque_ = false;
+};
+
 }  // namespace
 
 class UiRenderer::Painter final : public GraphicPainter {
@@ -163,6 +174,17 @@ PixelRect UiRenderer::BoundsOf(const PlacedGraphic& placed) {
   return Intersection(measurer.Bounds(), clip);
 }
 
+bool UiRenderer::CoversScreen(const PlacedGraphic& placed) const {
+  const SDL_FRect target = TargetOf(placed);
+  if (target.x > 0 || target.y > 0 || target.x + target.w < static_cast<float>(width_) ||
+      target.y + target.h < static_cast<float>(height_))
+    return false;
+  if (WholeClipOf(placed) != PixelRect{0, 0, width_, height_}) return false;
+  OpaqueFill fill;
+  placed.graphic->PaintWith(fill);
+  return fill.Opaque();
+}
+
 void UiRenderer::SetClip(const PixelRect& clip, bool on) {
   if (on == clipOn_ && (!on || clip == clip_)) return;
   clipOn_ = on;
@@ -225,9 +247,12 @@ std::int64_t UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int wi
   SDL_RenderSetClipRect(renderer_, nullptr);
   std::int64_t pixels = 0;
   if (everything) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // A background over the whole screen sets every pixel the clear would.
+    if (graphics.empty() || !CoversScreen(graphics.front())) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const PlacedGraphic& placed : graphics) Paint(placed, screen, true);
     pixels = screen.Area();
@@ -322,7 +347,10 @@ void UiRenderer::DrawImage(const Image& image, const SDL_FRect& target) {
   if (color.a <= 0) return;
   const auto& sprite = image.GetSprite();
   if (!sprite) {
-    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    const Uint8 alpha = Channel(color.a);
+    // An opaque colour blended comes out as itself, at several times the cost of a fill.
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
     SDL_RenderFillRectF(renderer_, &target);
     return;
   }
@@ -396,8 +424,12 @@ void UiRenderer::DrawText(const Text& label, const SDL_FRect& target) {
   if (color.a <= 0) return;
   const TextPlacement placed = PlaceText(label, target);
   if (!placed.rendered) return;
+  const SDL_Rect& ink = placed.rendered->ink;
+  if (ink.w <= 0 || ink.h <= 0) return;
   Tint(placed.rendered->texture, color);
-  Copy(placed.rendered->texture, nullptr, placed.dest);
+  const SDL_FRect dest{placed.dest.x + static_cast<float>(ink.x), placed.dest.y + static_cast<float>(ink.y),
+                       static_cast<float>(ink.w), static_cast<float>(ink.h)};
+  Copy(placed.rendered->texture, &ink, dest);
 }
 
 }  // namespace platform::render

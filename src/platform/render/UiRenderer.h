@@ -82,6 +82,8 @@ class UiRenderer {
   SDL_FRect TargetOf(const PlacedGraphic& placed) const;
   PixelRect WholeClipOf(const PlacedGraphic& placed) const;
   PixelRect BoundsOf(const PlacedGraphic& placed);
+  // Whether `placed` is a plain opaque colour over every pixel of the screen.
+  bool CoversScreen(const PlacedGraphic& placed) const;
   void Paint(const PlacedGraphic& placed, const PixelRect& damage, bool everything);
   void SetClip(const PixelRect& clip, bool on);
   void DrawImage(const Image& image, const SDL_FRect& target);
