@@ -45,8 +45,9 @@ SDL_Rect InkOf(SDL_Surface* surface) {
   int top = surface->h;
   int bottom = -1;
   for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    // A 32-bit surface's rows are 4-byte aligned.
+    const auto* row = static_cast<const Uint32*>(static_cast<const void*>(
+        static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch));
     int first = 0;
     while (first < surface->w && (row[first] & alpha) == 0) ++first;
     if (first == surface->w) continue;
