@@ -3,8 +3,8 @@
 // and through a second prefab that instances it in turn). The reader and the validator's
 // list of problems must agree on the scene, and a bad prefab fails with a SceneFormatError.
 #include "FuzzSupport.h"
+#include "ReaderAgreement.h"
 #include "app/RegisterComponents.h"
-#include "platform/base/Errors.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneReader.h"
 
@@ -39,12 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::SceneReader reader(platform::ComponentRegistry::Global(), assets);
   (void)reader.PrefabProblems(assets / "prefabs/Fuzz.prefab.json");
-  const bool sound = reader.Problems(file).empty();
-  bool read = false;
-  try {
-    read = reader.Read(file, "Fuzz") != nullptr;
-  } catch (const platform::SceneFormatError&) {
-  }
-  if (read != sound) __builtin_trap();
+  fuzzsupport::TrapUnlessReaderAgrees(reader, file);
   return 0;
 }

@@ -1,9 +1,9 @@
 // The scene reader and the validator's list of problems on the same file must agree: a
 // file reads exactly when it has no problems, and a bad one fails with a SceneFormatError.
 #include "FuzzSupport.h"
+#include "ReaderAgreement.h"
 #include "app/RegisterComponents.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/base/Errors.h"
 #include "platform/scene/SceneReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,12 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = assets / "scenes/Fuzz.scene.json";
   fuzzsupport::Write(file, fuzzsupport::Text(data, size));
   platform::SceneReader reader(platform::ComponentRegistry::Global(), assets);
-  const bool sound = reader.Problems(file).empty();
-  bool read = false;
-  try {
-    read = reader.Read(file, "Fuzz") != nullptr;
-  } catch (const platform::SceneFormatError&) {
-  }
-  if (read != sound) __builtin_trap();
+  fuzzsupport::TrapUnlessReaderAgrees(reader, file);
   return 0;
 }

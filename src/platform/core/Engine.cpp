@@ -271,6 +271,16 @@ void Engine::SqueezeUpdating() {
   }
 }
 
+void Engine::VisitUpdate(Component& component) {
+  if (!ComponentLifecycle::WantsUpdate(component)) return;
+  ++updatesVisited_;
+  try {
+    ComponentLifecycle::Update(component);
+  } catch (...) {
+    log::UnhandledCurrent();
+  }
+}
+
 void Engine::UpdateTreeWatchers() {
   const std::uint64_t tree = TreeChanges::Version();
   if (tree == treeSeen_) return;
@@ -285,13 +295,7 @@ void Engine::UpdateTreeWatchers() {
       WatchTree(*component, false);
       continue;
     }
-    if (!ComponentLifecycle::WantsUpdate(*component)) continue;
-    ++updatesVisited_;
-    try {
-      ComponentLifecycle::Update(*component);
-    } catch (...) {
-      log::UnhandledCurrent();
-    }
+    VisitUpdate(*component);
   }
 }
 
@@ -330,13 +334,7 @@ void Engine::UpdateComponents() {
       Unlist(*component);
       continue;
     }
-    if (!ComponentLifecycle::WantsUpdate(*component)) continue;
-    ++updatesVisited_;
-    try {
-      ComponentLifecycle::Update(*component);
-    } catch (...) {
-      log::UnhandledCurrent();
-    }
+    VisitUpdate(*component);
     if (updating_[i] == component && !component->NeedsFrames()) {
       Unlist(*component);
     }

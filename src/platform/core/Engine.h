@@ -133,6 +133,8 @@ class Engine {
   void RunHooks(FramePhase phase);
   void StartComponents();
   void UpdateComponents();
+  // Update of one listed or watching component, if it is ready for one.
+  void VisitUpdate(Component& component);
   void UpdateTreeWatchers();
   void SqueezeUpdating();
   void Unlist(Component& component) noexcept;
