@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/async/Task.h"
-#include "platform/services/ByteBuffer.h"
+#include "platform/base/ByteBuffer.h"
 
 namespace Loading {
 

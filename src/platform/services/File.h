@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/async/Task.h"
-#include "platform/services/ByteBuffer.h"
+#include "platform/base/ByteBuffer.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/async/Task.h"
-#include "platform/services/ByteBuffer.h"
+#include "platform/base/ByteBuffer.h"
 
 namespace platform {
 

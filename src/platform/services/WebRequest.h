@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ByteBuffer.h"
+#include "platform/base/ByteBuffer.h"
 
 namespace platform {
 

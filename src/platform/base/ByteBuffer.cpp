@@ -1,4 +1,4 @@
-#include "platform/services/ByteBuffer.h"
+#include "platform/base/ByteBuffer.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

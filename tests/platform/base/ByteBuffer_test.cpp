@@ -1,4 +1,4 @@
-#include "platform/services/ByteBuffer.h"
+#include "platform/base/ByteBuffer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
