@@ -312,7 +312,7 @@ Display::Display(Engine& engine, DisplayOptions options) : impl_(std::make_uniqu
     d.OpenHeadless();
   }
   d.UpdateSize();
-  d.ui = std::make_unique<render::UiRenderer>(d.renderer, d.options.fontFile);
+  d.ui = std::make_unique<render::UiRenderer>(d.renderer, d.options.fontFile, d.headless ? d.target : nullptr);
   d.events.SetInputSource([&d] { d.Poll(); });
   // Each frame draws whatever changed in it, so drawing never asks for the next one.
   d.renderHook = engine.AddHook(FramePhase::Render, [this] { Render(); }, [] { return Clock::kNothingDue; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -63,9 +64,27 @@ SDL_Rect InkOf(SDL_Surface* surface) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// The alpha of `surface` (32-bit, as SDL2_ttf draws) inside `ink`, row after row.
+std::vector<std::uint8_t> CoverageOf(SDL_Surface* surface, const SDL_Rect& ink) {
+  const Uint32 alpha = surface->format->Amask;
+  if (surface->format->BytesPerPixel != 4 || alpha == 0 || ink.w <= 0 || ink.h <= 0) return {};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {};
+  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(ink.w) * static_cast<std::size_t>(ink.h));
+  std::uint8_t* out = coverage.data();
+  for (int y = ink.y; y < ink.y + ink.h; ++y) {
+    const auto* row = static_cast<const Uint32*>(static_cast<const void*>(
+        static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch));
+    for (int x = ink.x; x < ink.x + ink.w; ++x)
+      *out++ = static_cast<std::uint8_t>((row[x] & alpha) >> surface->format->Ashift);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return coverage;
+}
+
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile) : renderer_(renderer) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, bool coverageOnly)
+    : renderer_(renderer), coverageOnly_(coverageOnly) {
   if (TTF_Init() != 0) {
     log::Error(std::string("labels will not show: the font library did not start: ") + TTF_GetError());
     return;
@@ -96,7 +115,22 @@ TTF_Font* TextRenderer::FontAt(int pixelSize) {
   if (fontFile_.empty()) return nullptr;
   auto found = fonts_.find(pixelSize);
   if (found != fonts_.end()) return found->second;
-  TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+  if (fontBytes_.empty()) {
+    try {
+      fontBytes_ = ByteBuffer::ReadFile(fontFile_);
+    } catch (const std::system_error& error) {
+      log::Error(std::string("labels will not show: ") + error.what());
+      fontFile_.clear();
+      return nullptr;
+    }
+    if (fontBytes_.empty() || fontBytes_.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+      log::Error("labels will not show: the font file " + fontFile_.string() + " is empty or too large");
+      fontFile_.clear();
+      return nullptr;
+    }
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+  TTF_Font* font = source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
   if (!font) {
     log::Error("labels will not show: the font file " + fontFile_.string() + " does not open: " + TTF_GetError());
     fontFile_.clear();
@@ -111,11 +145,23 @@ void TextRenderer::Release(Entry& entry) {
   entry.rendered = {};
 }
 
-bool TextRenderer::Measure(int pixelSize, const std::string& text, int wrapWidth, int& width, int& height) {
+bool TextRenderer::Drawn(const Rendered& rendered) const {
+  return coverageOnly_ ? !rendered.coverage.empty() : rendered.texture != nullptr;
+}
+
+bool TextRenderer::Measure(int pixelSize, const std::string& text, int wrapWidth, TextAlignment alignment,
+                           int& width, int& height) {
   TTF_Font* font = FontAt(pixelSize);
   if (!font) return false;
-  if (wrapWidth <= 0 && text.find('\n') == std::string::npos) return TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0;
+  const bool breaks = text.find_first_of("\r\n") != std::string::npos;
+  if (!breaks && TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return false;
+  if (!breaks && (wrapWidth <= 0 || width <= wrapWidth)) {
+    // One line: drawn wrapped, it is as wide as the wrap width unless it is aligned left.
+    if (wrapWidth > 0 && WrappedAlign(alignment) != TTF_WRAPPED_ALIGN_LEFT) width = wrapWidth;
+    return true;
+  }
   // Wrapped text is measured the way it will be drawn.
+  TTF_SetFontWrappedAlign(font, WrappedAlign(alignment));
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                       static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
   if (!surface) return false;
@@ -125,7 +171,8 @@ bool TextRenderer::Measure(int pixelSize, const std::string& text, int wrapWidth
   return true;
 }
 
-bool TextRenderer::Fits(int pixelSize, const std::string& text, int wrapWidth, const Box& box) {
+bool TextRenderer::Fits(int pixelSize, const std::string& text, int wrapWidth, TextAlignment alignment,
+                        const Box& box) {
   // No glyph is narrower than a quarter of the size nor a line lower than the size, so a text
   // of many more characters cannot fit; refusing it unmeasured keeps an endless text from
   // being drawn whole into a huge surface just to be measured.
@@ -134,10 +181,11 @@ bool TextRenderer::Fits(int pixelSize, const std::string& text, int wrapWidth, c
   if (static_cast<double>(CharacterStarts(text).size() - 1) > room) return false;
   int width = 0;
   int height = 0;
-  return Measure(pixelSize, text, wrapWidth, width, height) && width <= box.width && height <= box.height;
+  return Measure(pixelSize, text, wrapWidth, alignment, width, height) && width <= box.width && height <= box.height;
 }
 
-std::string TextRenderer::Cut(int pixelSize, const std::string& text, int wrapWidth, const Box& box) {
+std::string TextRenderer::Cut(int pixelSize, const std::string& text, int wrapWidth, TextAlignment alignment,
+                              const Box& box) {
   const std::vector<std::size_t> starts = CharacterStarts(text);
   auto shortened = [&](std::size_t characters) {
     std::string start = text.substr(0, starts[characters]);
@@ -147,10 +195,10 @@ std::string TextRenderer::Cut(int pixelSize, const std::string& text, int wrapWi
   // The longest start that fits, by halving: a few measurements even for a long text.
   std::size_t low = 0;
   std::size_t high = starts.size() - 1;  // characters in the text; the whole text did not fit
-  if (!Fits(pixelSize, shortened(0), wrapWidth, box)) return "";
+  if (!Fits(pixelSize, shortened(0), wrapWidth, alignment, box)) return "";
   while (high - low > 1) {
     const std::size_t middle = low + (high - low) / 2;
-    if (Fits(pixelSize, shortened(middle), wrapWidth, box))
+    if (Fits(pixelSize, shortened(middle), wrapWidth, alignment, box))
       low = middle;
     else
       high = middle;
@@ -166,7 +214,7 @@ const TextRenderer::Rendered* TextRenderer::Get(const Text& label, int pixelSize
   auto owner = entry.owner.lock();
   const bool same = owner.get() == &label && entry.revision == label.Revision() && entry.pixelSize == pixelSize &&
                     entry.wrapWidth == wrapWidth && entry.boxWidth == box.width && entry.boxHeight == box.height;
-  if (same) return entry.rendered.texture ? &entry.rendered : nullptr;
+  if (same) return Drawn(entry.rendered) ? &entry.rendered : nullptr;
 
   Release(entry);
   entry.owner = label.weak_from_this();
@@ -178,17 +226,18 @@ const TextRenderer::Rendered* TextRenderer::Get(const Text& label, int pixelSize
   if (!FontAt(pixelSize)) return nullptr;
 
   std::string shown = label.GetText();
+  const TextAlignment alignment = label.GetAlignment();
   int size = pixelSize;
   bool cut = false;
-  if (fitting && !Fits(size, shown, wrapWidth, box)) {
+  if (fitting && !Fits(size, shown, wrapWidth, alignment, box)) {
     if (label.GetFit() == TextFit::Shrink) {
       // The largest size that fits, by halving between the smallest allowed and this one.
       int low = std::min(std::max(box.minPixelSize, 1), size);
       int high = size;
-      if (Fits(low, shown, wrapWidth, box)) {
+      if (Fits(low, shown, wrapWidth, alignment, box)) {
         while (high - low > 1) {
           const int middle = low + (high - low) / 2;
-          if (Fits(middle, shown, wrapWidth, box))
+          if (Fits(middle, shown, wrapWidth, alignment, box))
             low = middle;
           else
             high = middle;
@@ -201,23 +250,27 @@ const TextRenderer::Rendered* TextRenderer::Get(const Text& label, int pixelSize
     } else {
       cut = true;
     }
-    if (cut) shown = Cut(size, shown, wrapWidth, box);
+    if (cut) shown = Cut(size, shown, wrapWidth, alignment, box);
     if (shown.empty()) return nullptr;
   }
   TTF_Font* font = FontAt(size);
   if (!font) return nullptr;
   ++renders_;
-  TTF_SetFontWrappedAlign(font, WrappedAlign(label.GetAlignment()));
+  TTF_SetFontWrappedAlign(font, WrappedAlign(alignment));
   // Drawn white; the label's colour is laid over it when the texture is drawn.
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
   if (!surface) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  entry.rendered = {texture, surface->w, surface->h, size, cut, InkOf(surface)};
+  const SDL_Rect ink = InkOf(surface);
+  SDL_Texture* texture = coverageOnly_ ? nullptr : SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.rendered = {texture, coverageOnly_ ? CoverageOf(surface, ink) : std::vector<std::uint8_t>{}, surface->w,
+                    surface->h, size, cut, ink};
   SDL_FreeSurface(surface);
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (!Drawn(entry.rendered)) return nullptr;
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
   return &entry.rendered;
 }
 

@@ -12,9 +12,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/base/ByteBuffer.h"
 
 namespace platform {
 class Text;
+enum class TextAlignment;
 class Component;
 }  // namespace platform
 
@@ -30,7 +34,9 @@ struct TextBox {
 class TextRenderer {
  public:
   struct Rendered {
+    // A texture, or in coverage mode the inked part's alpha, `ink.w` bytes a row.
     SDL_Texture* texture = nullptr;
+    std::vector<std::uint8_t> coverage;
     int width = 0;
     int height = 0;
     // The size it was drawn at, and whether its text was cut with an ellipsis.
@@ -43,8 +49,10 @@ class TextRenderer {
   using Box = TextBox;
 
   // Opens the font at `fontFile`, or the one fontconfig finds when it is empty. A font that
-  // cannot be opened is reported once, in one line, and labels then draw nothing.
-  TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
+  // cannot be opened is reported once, in one line, and labels then draw nothing. In
+  // `coverageOnly` mode (a headless frame, drawn by BlendCoverage) labels keep their glyph
+  // coverage instead of a texture.
+  TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, bool coverageOnly = false);
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
   ~TextRenderer();
@@ -55,6 +63,11 @@ class TextRenderer {
   const Rendered* Get(const Text& label, int pixelSize, int wrapWidth, Box box = {});
   // Drops the textures of labels that no longer exist.
   void Sweep();
+
+  // The size of the texture `text` draws to at `pixelSize`, wrapped at `wrapWidth` pixels
+  // (0: only at line breaks) with `alignment`; false when it cannot be measured.
+  bool Measure(int pixelSize, const std::string& text, int wrapWidth, TextAlignment alignment, int& width,
+               int& height);
 
   bool HasFont() const noexcept { return !fontFile_.empty(); }
   // How many times text was drawn to a texture (tests and benchmarks watch it).
@@ -71,16 +84,19 @@ class TextRenderer {
     Rendered rendered;
   };
   TTF_Font* FontAt(int pixelSize);
-  // The text's size at `pixelSize` wrapped at `wrapWidth`; false when it cannot be measured.
-  bool Measure(int pixelSize, const std::string& text, int wrapWidth, int& width, int& height);
-  bool Fits(int pixelSize, const std::string& text, int wrapWidth, const Box& box);
+  bool Fits(int pixelSize, const std::string& text, int wrapWidth, TextAlignment alignment, const Box& box);
   // The longest start of `text` that, ended with an ellipsis, fits at `pixelSize` ("" when
   // not even the ellipsis does).
-  std::string Cut(int pixelSize, const std::string& text, int wrapWidth, const Box& box);
+  std::string Cut(int pixelSize, const std::string& text, int wrapWidth, TextAlignment alignment, const Box& box);
   void Release(Entry& entry);
+  bool Drawn(const Rendered& rendered) const;
 
   SDL_Renderer* renderer_;
+  bool coverageOnly_;
   std::filesystem::path fontFile_;
+  // The font file's bytes, read once: every size opens from them, so FreeType's many small
+  // reads of its tables are memory reads instead of a seek and a read each.
+  ByteBuffer fontBytes_;
   bool ttfReady_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<const Text*, Entry> entries_;

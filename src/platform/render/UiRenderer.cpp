@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/CoverageBlend.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Screen.h"
@@ -94,8 +95,8 @@ class UiRenderer::Toucher final : public GraphicPainter {
   UiRenderer& renderer_;
 };
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
-    : renderer_(renderer), text_(renderer, fontFile) {
+UiRenderer::UiRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, SDL_Surface* frame)
+    : renderer_(renderer), text_(renderer, fontFile, frame != nullptr), frame_(frame) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -426,10 +427,22 @@ void UiRenderer::DrawText(const Text& label, const SDL_FRect& target) {
   if (!placed.rendered) return;
   const SDL_Rect& ink = placed.rendered->ink;
   if (ink.w <= 0 || ink.h <= 0) return;
-  Tint(placed.rendered->texture, color);
   const SDL_FRect dest{placed.dest.x + static_cast<float>(ink.x), placed.dest.y + static_cast<float>(ink.y),
                        static_cast<float>(ink.w), static_cast<float>(ink.h)};
+  if (!placed.rendered->texture) return BlendText(*placed.rendered, dest, color);
+  Tint(placed.rendered->texture, color);
   Copy(placed.rendered->texture, &ink, dest);
+}
+
+void UiRenderer::BlendText(const TextRenderer::Rendered& rendered, const SDL_FRect& dest, Color color) {
+  // What SDL has queued lands first, as it would before a copy of its own.
+  SDL_RenderFlush(renderer_);
+  SDL_Rect clip{0, 0, frame_->w, frame_->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+  // SDL places an unscaled copy at its corner truncated toward zero.
+  BlendCoverage(*frame_, clip, static_cast<int>(dest.x), static_cast<int>(dest.y),
+                Coverage{rendered.coverage.data(), rendered.ink.w, rendered.ink.h},
+                SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
 }
 
 }  // namespace platform::render

@@ -33,7 +33,9 @@ namespace platform::render {
 
 class UiRenderer {
  public:
-  UiRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
+  // `frame` is the surface a headless renderer draws on (null for a window): labels are then
+  // blended onto it directly (see CoverageBlend).
+  UiRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFile, SDL_Surface* frame = nullptr);
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
   ~UiRenderer();
@@ -89,6 +91,7 @@ class UiRenderer {
   void DrawImage(const Image& image, const SDL_FRect& target);
   void DrawTiled(SDL_Texture* texture, const Image& image, const SDL_FRect& target);
   void DrawText(const Text& label, const SDL_FRect& target);
+  void BlendText(const TextRenderer::Rendered& rendered, const SDL_FRect& dest, Color color);
   TextPlacement PlaceText(const Text& label, const SDL_FRect& target);
   // SDL_RenderCopyF, cut as the full frame would cut it (see the top).
   void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest);
@@ -115,6 +118,7 @@ class UiRenderer {
   float drawnScale_ = 0;
   std::size_t lastRects_ = 0;
   bool software_ = false;
+  SDL_Surface* frame_ = nullptr;
   SDL_Texture* scratch_ = nullptr;
   int scratchWidth_ = 0;
   int scratchHeight_ = 0;
