@@ -1,7 +1,7 @@
 #pragma once
 // PngReader: a PNG decoded with libpng into 8-bit RGBA, every colour type and depth: a
 // palette or grey expanded, a tRNS colour made transparent, 16-bit samples cut to their high
-// byte, no gamma applied (the pixels SDL2_image gave before). Safe on worker threads.
+// byte as SDL2_image did, no gamma applied. Safe on worker threads.
 #include <png.h>
 
 #include <cstdint>
