@@ -1,7 +1,8 @@
 #pragma once
 // DynamicLibrary: a shared library opened when it is first needed instead of at start. Every
 // library linked into the executable is mapped and has its symbols bound before the first
-// frame, so the ones that only some runs use (libcurl, libzip, fontconfig) come this way.
+// frame, so the ones that only some runs use (libcurl, libzip, fontconfig, SDL2_image) come
+// this way.
 // The library is never closed: its exit handlers and any state it keeps stay valid to the end.
 #include <string>
 

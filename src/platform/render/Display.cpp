@@ -1,7 +1,6 @@
 #include "platform/render/Display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/TreeChanges.h"
+#include "platform/render/PngWriter.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Graphic.h"
@@ -381,18 +381,12 @@ void Display::Screenshot(const std::filesystem::path& file) {
   d.lastSignature = d.Signature(graphics);
   d.dirty = false;
   d.Draw(graphics, true);
-  std::string problem;
-  SDL_Surface* shot = nullptr;
   try {
-    std::vector<std::uint8_t> pixels = ReadFrame();
-    shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), d.width, d.height, 32, d.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) problem = SDL_GetError();
-    if (shot && IMG_SavePNG(shot, file.c_str()) != 0) problem = IMG_GetError();
-    if (shot) SDL_FreeSurface(shot);
+    const std::vector<std::uint8_t> pixels = ReadFrame();
+    render::WriteOpaquePng(file, pixels.data(), d.width, d.height);
   } catch (const std::runtime_error& error) {
-    problem = error.what();
+    throw std::runtime_error("screenshot " + file.string() + " could not be written: " + error.what());
   }
-  if (!problem.empty()) throw std::runtime_error("screenshot " + file.string() + " could not be written: " + problem);
   d.Present();
 }
 

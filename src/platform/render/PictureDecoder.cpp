@@ -1,25 +1,24 @@
 #include "platform/ui/PictureDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/base/BoundedFile.h"
+#include "platform/render/ImageLibrary.h"
+#include "platform/render/PngReader.h"
 
 namespace platform::render {
 namespace {
 
-void InitDecoders() {
-  static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // Reads the whole file first, so that a missing file and a broken picture get different
 // messages; only a regular file under the cap is read (a FIFO must not hang a load).
@@ -36,7 +35,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 // checked once decoded.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> DeclaredSize(const std::string& bytes) {
   auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
-  if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && bytes.compare(12, 4, "IHDR") == 0)
+  if (bytes.size() >= 24 && bytes.starts_with(kPngSignature) && bytes.compare(12, 4, "IHDR") == 0)
     return std::pair{byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19),
                      byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23)};
   if (bytes.size() >= 4 && byte(0) == 0xFF && byte(1) == 0xD8) {
@@ -61,16 +60,25 @@ void CheckSize(const std::filesystem::path& file, std::uint64_t width, std::uint
                        " on each side");
 }
 
-}  // namespace
+std::shared_ptr<const Picture> DecodePng(const std::filesystem::path& file, const std::string& bytes) {
+  try {
+    PngReader png(bytes);
+    CheckSize(file, static_cast<std::uint64_t>(png.Width()), static_cast<std::uint64_t>(png.Height()));
+    return std::make_shared<const Picture>(png.Width(), png.Height(), png.ReadPixels(), file.string());
+  } catch (const PictureError&) {
+    throw;
+  } catch (const std::runtime_error& error) {
+    throw PictureError("picture " + file.string() + " does not decode: " + error.what());
+  }
+}
 
-std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file) {
-  InitDecoders();
-  std::string bytes = ReadFile(file);
-  if (bytes.empty()) throw PictureError("picture " + file.string() + " does not decode: the file is empty");
-  if (auto declared = DeclaredSize(bytes)) CheckSize(file, declared->first, declared->second);
+// JPEG and the other formats, through SDL2_image, opened on the first such file.
+std::shared_ptr<const Picture> DecodeOther(const std::filesystem::path& file, const std::string& bytes) {
+  const ImageLibrary& image = ImageLibrary::Load();
+  if (!image.loaded) throw PictureError("picture " + file.string() + " does not decode: " + image.error);
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
-  if (!decoded) throw PictureError("picture " + file.string() + " does not decode: " + IMG_GetError());
+  SDL_Surface* decoded = stream ? image.load_rw(stream, 1) : nullptr;
+  if (!decoded) throw PictureError("picture " + file.string() + " does not decode: " + SDL_GetError());
   if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
     const int width = decoded->w, height = decoded->h;
     SDL_FreeSurface(decoded);
@@ -92,6 +100,15 @@ std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& fi
   int height = rgba->h;
   SDL_FreeSurface(rgba);
   return std::make_shared<const Picture>(width, height, std::move(pixels), file.string());
+}
+
+}  // namespace
+
+std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file) {
+  std::string bytes = ReadFile(file);
+  if (bytes.empty()) throw PictureError("picture " + file.string() + " does not decode: the file is empty");
+  if (auto declared = DeclaredSize(bytes)) CheckSize(file, declared->first, declared->second);
+  return bytes.starts_with(kPngSignature) ? DecodePng(file, bytes) : DecodeOther(file, bytes);
 }
 
 PictureSize ProbePictureFile(const std::filesystem::path& file) {

@@ -1,7 +1,8 @@
 #pragma once
-// Decoding of picture files (PNG, JPEG and the other formats SDL2_image reads) into RGBA
-// pictures. Safe to call from worker threads. The widgets declare what they need here;
-// the render backend, the only code that touches SDL, implements it.
+// Decoding of picture files into RGBA pictures: PNG with libpng, JPEG and the other formats
+// SDL2_image reads through that library, opened on the first such file. Safe to call from
+// worker threads. The widgets declare what they need here; the render backend, the only
+// code that touches SDL, implements it.
 #include <cstddef>
 #include <filesystem>
 #include <memory>

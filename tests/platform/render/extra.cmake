@@ -1,2 +1,3 @@
-# TextMeasure_test drives the text renderer on an SDL software renderer of its own.
-target_link_libraries(modshelf_tests_platform_render PRIVATE PkgConfig::SDL2)
+# TextMeasure_test and CoverageBlend_test drive SDL's software renderer themselves; the PNG
+# decoder's tests write their pictures with libpng.
+target_link_libraries(modshelf_tests_platform_render PRIVATE PkgConfig::SDL2 PkgConfig::LIBPNG)
