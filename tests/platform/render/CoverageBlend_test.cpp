@@ -36,7 +36,9 @@ TEST(CoverageBlendTest, GivesTheSoftwareRenderersPixelsExactly) {
     Surface white(w, h, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(white.surface->pixels) + y * white.surface->pitch)[x] =
+        // A 32-bit surface's rows are 4-byte aligned.
+        static_cast<std::uint32_t*>(static_cast<void*>(static_cast<std::uint8_t*>(white.surface->pixels) +
+                                                       y * white.surface->pitch))[x] =
             std::uint32_t{alpha[static_cast<std::size_t>(y * w + x)]} << 24 | 0xFFFFFF;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, white.surface);
     ASSERT_NE(texture, nullptr) << SDL_GetError();
