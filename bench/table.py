@@ -3,11 +3,12 @@
 table of medians and ratios (markdown). `make bench` runs it on the release build.
 
     bench/table.py [--build build/release] [--before OTHER_BUILD] [--repeat 5] [--cpus 2,3]
-                   [--mib 256] [--idle-seconds 10] [--out FILE] [--only idle-window]
+                   [--mib 256] [--idle-seconds 10] [--out FILE] [--only idle-window|start]
 
 With --before, every row is measured for both builds in the same session, one build after
-the other, against the same baselines. `--only idle-window` measures that row alone (each
-build in turn, 3 runs). On a shared machine CPU time is the column to
+the other, against the same baselines; the start rows take the builds and the bare program
+in turn, 25 rounds. `--only idle-window` measures that row alone (each build in turn, 3
+runs), `--only start` the start rows. On a shared machine CPU time is the column to
 trust for work that computes; wall time is given where the disk is the work (writes).
 """
 import argparse
@@ -166,9 +167,6 @@ def measure(runner, build, work, big):
     build = Path(build)
     bench = build / "bench"
     rows = {}
-    first = write_script(work, "first.script", ["frames 1"])
-    first_run = runner.processes(app_command(build, work, first))
-    rows["start_cpu"], rows["start_wall"], rows["start_rss"] = first_run["cpu"], first_run["wall"], first_run["rss"]
     rows["libs_cpu"] = runner.processes([build / "src/modshelf", "--version"])["cpu"]
 
     land = write_script(work, "land.script", LAND)
@@ -223,10 +221,29 @@ def measure(runner, build, work, big):
 
 
 def baselines(runner, work, big, build):
-    bare = runner.processes([Path(build) / "bench/bench_bare_sdl"])
     cat = runner.processes(["sh", "-c", f"exec cat '{big}' >/dev/null"])
-    return {"bare_cpu": bare["cpu"], "bare_wall": bare["wall"], "bare_rss": bare["rss"],
-            "cat_cpu": cat["cpu"], "cat_wall": cat["wall"]}
+    return {"cat_cpu": cat["cpu"], "cat_wall": cat["wall"]}
+
+
+START_ROUNDS = 25
+
+
+def start_rows(runner, builds, work, base):
+    """Start to the first frame of each build and of the bare SDL program, taken in turn, round
+    after round: a start is a few tens of milliseconds, and this machine's speed drifts by more
+    than the difference between builds over the minutes that separate the other rows."""
+    first = write_script(work, "first.script", ["frames 1"])
+    bare = Path(builds[-1]) / "bench/bench_bare_sdl"
+    runs = {build: [] for build in builds}
+    bare_runs = []
+    for _ in range(max(START_ROUNDS, runner.args.repeat)):
+        for build in builds:
+            runs[build].append(runner.process(app_command(Path(build), work, first)))
+        bare_runs.append(runner.process([bare]))
+    for key in ("cpu", "wall", "rss"):
+        base[f"bare_{key}"] = median(r[key] for r in bare_runs)
+    return {build: {f"start_{key}": median(r[key] for r in runs[build]) for key in ("cpu", "wall", "rss")}
+            for build in builds}
 
 
 def fmt(value, digits=1):
@@ -326,6 +343,27 @@ def idle_window_only(args):
         Path(args.out).write_text(text + "\n")
 
 
+def start_only(args):
+    with tempfile.TemporaryDirectory(prefix="modshelf-bench-start-") as folder:
+        work = Path(folder)
+        runner = Runner(args, work)
+        header = machine()
+        base = {}
+        builds = [b for b in (args.before, args.build) if b]
+        starts = start_rows(runner, builds, work, base)
+    before = starts.get(args.before, {})
+    lines = ["| what | before | after | baseline | after ÷ baseline |", "|---|---|---|---|---|"]
+    for key, label in (("cpu", "CPU ms"), ("wall", "wall ms"), ("rss", "peak resident MiB")):
+        value = starts[args.build][f"start_{key}"]
+        lines.append(f"| start to first frame, whole process, {label} | {fmt(before.get(f'start_{key}'))} | {fmt(value)} | "
+                     f"bare SDL {fmt(base[f'bare_{key}'])} | {ratio(value, base[f'bare_{key}'])} |")
+    text = (f"Measured {time.strftime('%Y-%m-%d %H:%M')} on {header}. Pinned to cores {args.cpus}; medians of "
+            f"{max(START_ROUNDS, args.repeat)} runs, the builds and the bare program taken in turn.\n\n" + "\n".join(lines))
+    print(text)
+    if args.out:
+        Path(args.out).write_text(text + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build/release"))
@@ -335,10 +373,12 @@ def main():
     parser.add_argument("--mib", type=int, default=256)
     parser.add_argument("--idle-seconds", type=float, default=10)
     parser.add_argument("--out", help="also write the table to this file")
-    parser.add_argument("--only", choices=["idle-window"], help="measure only this row")
+    parser.add_argument("--only", choices=["idle-window", "start"], help="measure only these rows")
     args = parser.parse_args()
     if args.only == "idle-window":
         return idle_window_only(args)
+    if args.only == "start":
+        return start_only(args)
 
     with tempfile.TemporaryDirectory(prefix="modshelf-bench-table-") as folder:
         work = Path(folder)
@@ -356,8 +396,13 @@ def main():
         base = baselines(runner, work, big, args.build)
         before = measure(runner, args.before, work, big) if args.before else None
         after = measure(runner, args.build, work, big)
+        starts = start_rows(runner, [b for b in (args.before, args.build) if b], work, base)
+        if before is not None:
+            before.update(starts[args.before])
+        after.update(starts[args.build])
         text = (f"Measured {time.strftime('%Y-%m-%d %H:%M')} on {header}. Pinned to cores {args.cpus}; "
-                f"medians of {args.repeat} runs (installs: 3 runs of 5; the idle window: 3 runs).\n\n" + table(after, before, base, args.mib))
+                f"medians of {args.repeat} runs (the start: {max(START_ROUNDS, args.repeat)} runs, the builds and the bare "
+                f"program taken in turn; installs: 3 runs of 5; the idle window: 3 runs).\n\n" + table(after, before, base, args.mib))
     print(text)
     if args.out:
         Path(args.out).write_text(text + "\n")
