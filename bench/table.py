@@ -140,11 +140,16 @@ def idle_window(runner, build, work, seconds):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         try:
             time.sleep(5)
-            ticks = os.sysconf("SC_CLK_TCK")
-
             def cpu():
-                fields = Path(f"/proc/{app.pid}/stat").read_text().rsplit(")", 1)[1].split()
-                return (int(fields[11]) + int(fields[12])) / ticks
+                # Nanoseconds on a CPU of every thread (schedstat), not the stat file's clock
+                # ticks: an idle window uses less than one 10 ms tick in 10 s.
+                total = 0
+                for task in Path(f"/proc/{app.pid}/task").iterdir():
+                    try:
+                        total += int((task / "schedstat").read_text().split()[0])
+                    except (OSError, ValueError, IndexError):
+                        pass
+                return total / 1e9
 
             before, start = cpu(), time.perf_counter()
             time.sleep(seconds)
