@@ -6,7 +6,8 @@
 // NOTE: a mapping shows the file as it is on disk. A mapped file must not be truncated
 // while its buffer lives: touching a page past the new end raises SIGBUS. Only local reads
 // map (WebRequest of a path or file:// URL, which the app uses for its streaming assets,
-// read-only app data), only files of kMapThreshold or more, and the platform's own writer
+// read-only app data), only files of kMapThreshold or more, besides the UI font (a system
+// file, which a package upgrade replaces by rename), and the platform's own writer
 // copies from the file's descriptor (File::WriteAllBytes), where a truncation is a short
 // copy and a clear error rather than a signal. A file replaced by rename, as an atomic
 // update does, is harmless: the mapping keeps the old file.

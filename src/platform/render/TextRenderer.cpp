@@ -117,7 +117,7 @@ TTF_Font* TextRenderer::FontAt(int pixelSize) {
   if (found != fonts_.end()) return found->second;
   if (fontBytes_.empty()) {
     try {
-      fontBytes_ = ByteBuffer::ReadFile(fontFile_);
+      fontBytes_ = ByteBuffer::MapFile(fontFile_);
     } catch (const std::system_error& error) {
       log::Error(std::string("labels will not show: ") + error.what());
       fontFile_.clear();

@@ -94,8 +94,9 @@ class TextRenderer {
   SDL_Renderer* renderer_;
   bool coverageOnly_;
   std::filesystem::path fontFile_;
-  // The font file's bytes, read once: every size opens from them, so FreeType's many small
-  // reads of its tables are memory reads instead of a seek and a read each.
+  // The font file, mapped once: every size opens from it, so FreeType's many small reads of
+  // its tables are memory reads instead of a seek and a read each, and only the pages it
+  // reads are touched.
   ByteBuffer fontBytes_;
   bool ttfReady_ = false;
   std::map<int, TTF_Font*> fonts_;
