@@ -1,7 +1,8 @@
 #pragma once
-// TextRenderer (inside platform/render only): draws labels to textures with SDL2_ttf,
-// once per change of a label's text, size, alignment or wrap width; colour is applied when
-// the texture is drawn, so a colour change draws nothing anew. Labels that shrink or cut
+// TextRenderer (inside platform/render only): draws labels with SDL2_ttf to textures (or,
+// for a headless frame, to their glyph coverage), once per change of a label's text, size,
+// alignment or wrap width; colour is applied when they are drawn, so a colour change draws
+// nothing anew. Labels that shrink or cut
 // to fit are measured here, with the font, once per change of text or box.
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -429,7 +429,10 @@ void UiRenderer::DrawText(const Text& label, const SDL_FRect& target) {
   if (ink.w <= 0 || ink.h <= 0) return;
   const SDL_FRect dest{placed.dest.x + static_cast<float>(ink.x), placed.dest.y + static_cast<float>(ink.y),
                        static_cast<float>(ink.w), static_cast<float>(ink.h)};
-  if (!placed.rendered->texture) return BlendText(*placed.rendered, dest, color);
+  if (!placed.rendered->texture) {
+    if (frame_) BlendText(*placed.rendered, dest, color);
+    return;
+  }
   Tint(placed.rendered->texture, color);
   Copy(placed.rendered->texture, &ink, dest);
 }
