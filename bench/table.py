@@ -263,7 +263,7 @@ def ratio(value, base):
     return f"{value / base:.2f}×" if value is not None and base else "—"
 
 
-def table(after, before, base, mib):
+def table(after, before, base, mib, start_only=False):
     b = before or {}
     lines = ["| what | before | after | baseline | after ÷ baseline |", "|---|---|---|---|---|"]
 
@@ -276,6 +276,8 @@ def table(after, before, base, mib):
     row("start to first frame, whole process, wall ms", "start_wall", f"bare SDL {fmt(base['bare_wall'])}",
         base["bare_wall"])
     row("start to first frame, peak resident MiB", "start_rss", f"bare SDL {fmt(base['bare_rss'])}", base["bare_rss"])
+    if start_only:
+        return "\n".join(lines)
     row("of which loading libraries (`--version`), CPU ms", "libs_cpu")
     row("landed on the skins catalogue, peak resident MiB", "land_rss")
     row("mods catalogue and three mods' screenshots, peak resident MiB", "road_rss",
@@ -356,14 +358,9 @@ def start_only(args):
         base = {}
         builds = [b for b in (args.before, args.build) if b]
         starts = start_rows(runner, builds, work, base)
-    before = starts.get(args.before, {})
-    lines = ["| what | before | after | baseline | after ÷ baseline |", "|---|---|---|---|---|"]
-    for key, label in (("cpu", "CPU ms"), ("wall", "wall ms"), ("rss", "peak resident MiB")):
-        value = starts[args.build][f"start_{key}"]
-        lines.append(f"| start to first frame, whole process, {label} | {fmt(before.get(f'start_{key}'))} | {fmt(value)} | "
-                     f"bare SDL {fmt(base[f'bare_{key}'])} | {ratio(value, base[f'bare_{key}'])} |")
     text = (f"Measured {time.strftime('%Y-%m-%d %H:%M')} on {header}. Pinned to cores {args.cpus}; medians of "
-            f"{max(START_ROUNDS, args.repeat)} runs, the builds and the bare program taken in turn.\n\n" + "\n".join(lines))
+            f"{max(START_ROUNDS, args.repeat)} runs, the builds and the bare program taken in turn.\n\n"
+            + table(starts[args.build], starts.get(args.before), base, args.mib, start_only=True))
     print(text)
     if args.out:
         Path(args.out).write_text(text + "\n")

@@ -16,12 +16,12 @@ class DynamicLibrary {
   bool Loaded() const noexcept { return handle_ != nullptr && error_.empty(); }
   const std::string& Error() const noexcept { return error_; }
 
-  // Points `function` at the library's `name`. On the first missing name the library counts
-  // as not loaded, and `Error` names it.
+  // Points `function` at the library's `name` (null when it has none). On the first missing
+  // name the library counts as not loaded, and `Error` names it: bind every name, then ask
+  // `Loaded` once.
   template <class F>
-  bool Bind(const char* name, F& function) {
+  void Bind(const char* name, F& function) {
     function = reinterpret_cast<F>(Find(name));
-    return function != nullptr;
   }
 
  private:

@@ -5,12 +5,37 @@
 
 namespace platform::render {
 
-void BlendCoverage(SDL_Surface& target, const SDL_Rect& clip, int x, int y, const Coverage& coverage, SDL_Color color) {
+namespace {
+
+// Calls `blend(pixel, covered)` for every pixel of `target` (4 bytes) under a non-zero
+// coverage byte, inside `clip` and the surface.
+template <class Blend>
+void EachCovered(SDL_Surface& target, const SDL_Rect& clip, int x, int y, const Coverage& coverage, Blend blend) {
   const int left = std::max({x, clip.x, 0});
   const int top = std::max({y, clip.y, 0});
   const int right = std::min({x + coverage.width, clip.x + clip.w, target.w});
   const int bottom = std::min({y + coverage.height, clip.y + clip.h, target.h});
-  if (left >= right || top >= bottom) return;
+  auto* pixels = static_cast<std::uint8_t*>(target.pixels);
+  for (int row = top; row < bottom; ++row) {
+    const std::uint8_t* source = coverage.alpha + static_cast<std::ptrdiff_t>(row - y) * coverage.width;
+    std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * target.pitch;
+    for (int column = left; column < right; ++column)
+      if (const std::uint8_t covered = source[column - x]) blend(out + column * 4, covered);
+  }
+}
+
+}  // namespace
+
+void BlendCoverage(SDL_Surface& target, const SDL_Rect& clip, int x, int y, const Coverage& coverage, SDL_Color color) {
+  if (color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
+    // Nothing to modulate: SDL then takes its plain alpha blitter, which rounds otherwise.
+    EachCovered(target, clip, x, y, coverage, [](std::uint8_t* pixel, int alpha) {
+      for (int c = 0; c < 3; ++c)
+        pixel[c] = static_cast<std::uint8_t>(alpha == 255 ? 255 : (((255 - pixel[c]) * alpha) >> 8) + pixel[c]);
+      pixel[3] = static_cast<std::uint8_t>(alpha + ((pixel[3] * (255 - alpha)) >> 8));
+    });
+    return;
+  }
   // The blitter's arithmetic: the source alpha modulated, the colour premultiplied by it,
   // then source plus the destination scaled by what the source leaves, each divided by 255
   // and truncated. Per channel that depends only on the alpha and the destination value,
@@ -24,39 +49,13 @@ void BlendCoverage(SDL_Surface& target, const SDL_Rect& clip, int x, int y, cons
     for (int c = 0; c < 3; ++c)
       colour[a][c] = static_cast<std::uint8_t>(alpha < 255 ? channel[c] * alpha / 255 : channel[c]);
   }
-  auto* pixels = static_cast<std::uint8_t*>(target.pixels);
-  if (color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
-    // Nothing to modulate: SDL then takes its plain alpha blitter, which rounds otherwise.
-    for (int row = top; row < bottom; ++row) {
-      const std::uint8_t* source = coverage.alpha + static_cast<std::ptrdiff_t>(row - y) * coverage.width;
-      std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * target.pitch;
-      for (int column = left; column < right; ++column) {
-        const int alpha = source[column - x];
-        if (alpha == 0) continue;
-        std::uint8_t* pixel = out + column * 4;
-        for (int c = 0; c < 3; ++c)
-          pixel[c] = static_cast<std::uint8_t>(alpha == 255 ? 255 : (((255 - pixel[c]) * alpha) >> 8) + pixel[c]);
-        pixel[3] = static_cast<std::uint8_t>(alpha + ((pixel[3] * (255 - alpha)) >> 8));
-      }
-    }
-    return;
-  }
-  for (int row = top; row < bottom; ++row) {
-    const std::uint8_t* source = coverage.alpha + static_cast<std::ptrdiff_t>(row - y) * coverage.width;
-    std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * target.pitch;
-    for (int column = left; column < right; ++column) {
-      const std::uint8_t covered = source[column - x];
-      const int alpha = modulated[covered];
-      if (alpha == 0) continue;
-      std::uint8_t* pixel = out + column * 4;
-      const int rest = 255 - alpha;
-      const std::uint8_t* tint = colour[covered];
-      pixel[0] = static_cast<std::uint8_t>(tint[0] + rest * pixel[0] / 255);
-      pixel[1] = static_cast<std::uint8_t>(tint[1] + rest * pixel[1] / 255);
-      pixel[2] = static_cast<std::uint8_t>(tint[2] + rest * pixel[2] / 255);
-      pixel[3] = static_cast<std::uint8_t>(alpha + rest * pixel[3] / 255);
-    }
-  }
+  EachCovered(target, clip, x, y, coverage, [&](std::uint8_t* pixel, std::uint8_t covered) {
+    const int alpha = modulated[covered];
+    const int rest = 255 - alpha;
+    const std::uint8_t* tint = colour[covered];
+    for (int c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint8_t>(tint[c] + rest * pixel[c] / 255);
+    pixel[3] = static_cast<std::uint8_t>(alpha + rest * pixel[3] / 255);
+  });
 }
 
 }  // namespace platform::render

@@ -32,15 +32,15 @@ struct Fontconfig {
   static Fontconfig Open() {
     Fontconfig fc;
     DynamicLibrary library("libfontconfig.so.1");
-    bool bound = library.Bind("FcInitLoadConfigAndFonts", fc.init_load_config_and_fonts);
-    bound = library.Bind("FcNameParse", fc.name_parse) && bound;
-    bound = library.Bind("FcConfigSubstitute", fc.config_substitute) && bound;
-    bound = library.Bind("FcDefaultSubstitute", fc.default_substitute) && bound;
-    bound = library.Bind("FcFontMatch", fc.font_match) && bound;
-    bound = library.Bind("FcPatternGetString", fc.pattern_get_string) && bound;
-    bound = library.Bind("FcPatternDestroy", fc.pattern_destroy) && bound;
-    bound = library.Bind("FcConfigDestroy", fc.config_destroy) && bound;
-    fc.loaded = bound && library.Loaded();
+    library.Bind("FcInitLoadConfigAndFonts", fc.init_load_config_and_fonts);
+    library.Bind("FcNameParse", fc.name_parse);
+    library.Bind("FcConfigSubstitute", fc.config_substitute);
+    library.Bind("FcDefaultSubstitute", fc.default_substitute);
+    library.Bind("FcFontMatch", fc.font_match);
+    library.Bind("FcPatternGetString", fc.pattern_get_string);
+    library.Bind("FcPatternDestroy", fc.pattern_destroy);
+    library.Bind("FcConfigDestroy", fc.config_destroy);
+    fc.loaded = library.Loaded();
     if (!fc.loaded) log::Error("fonts cannot be looked up: " + library.Error());
     return fc;
   }

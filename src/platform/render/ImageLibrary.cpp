@@ -10,9 +10,9 @@ ImageLibrary Open() {
   // Never closed: decoded surfaces and the format libraries it opened stay valid to the end.
   DynamicLibrary library("libSDL2_image-2.0.so.0");
   int (*init)(int) = nullptr;
-  bool bound = library.Bind("IMG_Init", init);
-  bound = library.Bind("IMG_Load_RW", image.load_rw) && bound;
-  if (!bound || !library.Loaded()) {
+  library.Bind("IMG_Init", init);
+  library.Bind("IMG_Load_RW", image.load_rw);
+  if (!library.Loaded()) {
     image.error = library.Error();
     return image;
   }

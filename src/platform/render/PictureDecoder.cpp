@@ -102,23 +102,32 @@ std::shared_ptr<const Picture> DecodeOther(const std::filesystem::path& file, co
   return std::make_shared<const Picture>(width, height, std::move(pixels), file.string());
 }
 
-}  // namespace
-
-std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file) {
+// The bytes of `file`, read once; a file that is empty is no picture.
+std::string ReadPicture(const std::filesystem::path& file) {
   std::string bytes = ReadFile(file);
   if (bytes.empty()) throw PictureError("picture " + file.string() + " does not decode: the file is empty");
+  return bytes;
+}
+
+std::shared_ptr<const Picture> Decode(const std::filesystem::path& file, const std::string& bytes) {
   if (auto declared = DeclaredSize(bytes)) CheckSize(file, declared->first, declared->second);
   return bytes.starts_with(kPngSignature) ? DecodePng(file, bytes) : DecodeOther(file, bytes);
 }
 
+}  // namespace
+
+std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file) {
+  return Decode(file, ReadPicture(file));
+}
+
 PictureSize ProbePictureFile(const std::filesystem::path& file) {
-  std::string bytes = ReadFile(file);
-  if (bytes.empty()) throw PictureError("picture " + file.string() + " does not decode: the file is empty");
+  const std::string bytes = ReadPicture(file);
   if (auto declared = DeclaredSize(bytes); declared && declared->first > 0 && declared->second > 0) {
     CheckSize(file, declared->first, declared->second);
     return {static_cast<int>(declared->first), static_cast<int>(declared->second)};
   }
-  auto picture = DecodePictureFile(file);
+  // No size in the header: decode the bytes already read rather than read the file again.
+  auto picture = Decode(file, bytes);
   return {picture->Width(), picture->Height()};
 }
 

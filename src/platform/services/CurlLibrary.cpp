@@ -9,14 +9,14 @@ CurlLibrary Open() {
   CurlLibrary curl;
   DynamicLibrary library("libcurl.so.4");
   CURLcode (*global_init)(long) = nullptr;
-  bool bound = library.Bind("curl_global_init", global_init);
-  bound = library.Bind("curl_easy_init", curl.easy_init) && bound;
-  bound = library.Bind("curl_easy_setopt", curl.easy_setopt) && bound;
-  bound = library.Bind("curl_easy_perform", curl.easy_perform) && bound;
-  bound = library.Bind("curl_easy_getinfo", curl.easy_getinfo) && bound;
-  bound = library.Bind("curl_easy_cleanup", curl.easy_cleanup) && bound;
-  bound = library.Bind("curl_easy_strerror", curl.easy_strerror) && bound;
-  if (!bound || !library.Loaded()) {
+  library.Bind("curl_global_init", global_init);
+  library.Bind("curl_easy_init", curl.easy_init);
+  library.Bind("curl_easy_setopt", curl.easy_setopt);
+  library.Bind("curl_easy_perform", curl.easy_perform);
+  library.Bind("curl_easy_getinfo", curl.easy_getinfo);
+  library.Bind("curl_easy_cleanup", curl.easy_cleanup);
+  library.Bind("curl_easy_strerror", curl.easy_strerror);
+  if (!library.Loaded()) {
     curl.error = library.Error();
     return curl;
   }
