@@ -304,7 +304,7 @@ void ScriptDriver::AddBuiltInCommands() {
                         [](const Args& args) -> std::string {
                           double x = 0, y = 0;
                           if (args.size() != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y))
-                            return "needs two numbers (pixels of a 1920x1080 screenshot, origin top left)";
+                            return "needs two numbers (canvas units: pixels of a reference-size screenshot, origin top left)";
                           return "";
                         },
                         [](ScriptContext& context, const Args& args) -> std::string {

@@ -1,5 +1,6 @@
 #include "ui/PixelsPerUnitAdjuster.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -30,7 +31,10 @@ void PixelsPerUnitAdjuster::Awake() {
     return;
   }
   const float w = _image->GetSprite()->Bounds().size.x;
-  const float r = platform::Screen::CanvasSize().x / _referenceWidth;
+  // A portrait canvas is a landscape one turned: its long side stands for the width, so
+  // the row comes out as on the same screen held sideways.
+  const platform::Vec2 canvas = platform::Screen::CanvasSize();
+  const float r = std::max(canvas.x, canvas.y) / _referenceWidth;
   const float m = (r * _referenceppu) / (w / static_cast<float>(_starsAmount));
   if (!(w > 0) || !std::isfinite(m) || !(m > 0)) {
     platform::log::Error(where + ": no usable multiplier (sprite width " + FloatText(w) + ", " +

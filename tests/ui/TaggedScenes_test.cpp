@@ -102,8 +102,9 @@ TEST_F(TaggedScenesTest, PromptsPopInQuicklyOverABackdropThatCatchesClicks) {
 }
 
 TEST_F(TaggedScenesTest, TheRateStarsMakeOneRowOfFiveOnEveryScreen) {
-  // The default window, a phone-sized 16:9 screen and a 4:3 one.
-  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+  // The default window, a phone-sized 16:9 screen, a 4:3 one and a portrait phone.
+  for (const auto& [width, height] :
+       {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{720, 1280}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     platform::Screen::SetSize(width, height);
     platform::Scene& scene = Open("Rate", ShippedAssets());

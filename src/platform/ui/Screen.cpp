@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 int width = Screen::kDefaultWidth;
 int height = Screen::kDefaultHeight;
+std::uint64_t sizeVersion = 0;
 }  // namespace
 
 int Screen::Width() { return width; }
@@ -19,11 +20,19 @@ void Screen::SetSize(int newWidth, int newHeight) {
   if (newWidth == width && newHeight == height) return;
   width = newWidth;
   height = newHeight;
+  ++sizeVersion;
   TreeChanges::Mark();  // every rectangle on the canvas moves
 }
 
+bool Screen::IsPortrait() { return height > width; }
+
+std::uint64_t Screen::SizeVersion() { return sizeVersion; }
+
 float Screen::CanvasScale() {
-  return std::min(static_cast<float>(width) / kReferenceWidth, static_cast<float>(height) / kReferenceHeight);
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  if (IsPortrait()) return std::min(w / kReferenceHeight, h / kReferenceWidth);
+  return std::min(w / kReferenceWidth, h / kReferenceHeight);
 }
 
 Vec2 Screen::CanvasSize() {

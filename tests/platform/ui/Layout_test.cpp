@@ -40,6 +40,8 @@ TEST_F(LayoutTest, LocalScale_ScalesObjectAndChildrenAroundPivot) {
   EXPECT_EQ(Layout::ScreenRect(child), (Rect{150, 50, 50, 100}));
 }
 
+// Landscape and square screens fit 1920x1080, portrait ones 1080x1920: the short side is
+// 1080 units either way, and the long side takes what the aspect gives.
 TEST_F(LayoutTest, CanvasScale_KeepsAspectAndFillsTheScreen) {
   struct Case {
     int width, height;
@@ -47,7 +49,10 @@ TEST_F(LayoutTest, CanvasScale_KeepsAspectAndFillsTheScreen) {
     Vec2 canvas;
   };
   for (const Case& c : {Case{1280, 720, 2.0f / 3.0f, {1920, 1080}}, Case{1920, 1080, 1, {1920, 1080}},
-                        Case{2560, 1080, 1, {2560, 1080}}, Case{960, 960, 0.5f, {1920, 1920}}}) {
+                        Case{2560, 1080, 1, {2560, 1080}}, Case{960, 960, 0.5f, {1920, 1920}},
+                        Case{2400, 1080, 1, {2400, 1080}}, Case{1024, 768, 0.5333333f, {1920, 1440}},
+                        Case{720, 1280, 2.0f / 3.0f, {1080, 1920}}, Case{1080, 2400, 1, {1080, 2400}},
+                        Case{768, 1024, 0.5333333f, {1440, 1920}}, Case{1000, 1001, 1001.0f / 1920, {1000 * 1920.0f / 1001, 1920}}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     Screen::SetSize(c.width, c.height);
     EXPECT_FLOAT_EQ(Screen::CanvasScale(), c.scale);
