@@ -5,6 +5,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
+#include "platform/services/NoticeTexts.h"
 
 namespace Quennet::Ads {
 
@@ -208,6 +209,9 @@ platform::Task<bool> AdInitializator::ShowRewardedAsync() {
     _activatedRewardedWithCallback = false;
     _adsController->ShowRewarded();
   } else {
+    // The user asked for this advert: say why nothing plays.
+    platform::log::Info("No rewarded video is ready: the request is answered no");
+    platform::ShowNotice(platform::notice::kNoAdvert);
     _rewardedResult.reset();
     source.SetResult(false);
   }
@@ -219,8 +223,9 @@ void AdInitializator::ShowRewarded(std::function<void(bool)> callback) {
     _rewardedCallback = std::move(callback);
     _activatedRewardedWithCallback = true;
     _adsController->ShowRewarded();
-  } else if (callback) {
-    callback(false);
+  } else {
+    platform::ShowNotice(platform::notice::kNoAdvert);
+    if (callback) callback(false);
   }
 }
 
@@ -230,6 +235,7 @@ void AdInitializator::OnRewardedVideoShowFailed() {
   _activatedRewardedWithCallback = false;
   _rewardedCallback = nullptr;
   if (_rewardedResult) {
+    platform::ShowNotice(platform::notice::kAdvertFailed);
     auto source = std::move(*_rewardedResult);
     _rewardedResult.reset();
     source.TrySetResult(false);

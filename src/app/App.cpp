@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <charconv>
+#include <csignal>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -59,6 +60,9 @@ WindowSize ParseWindowSize(std::string_view text) {
 }
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
+  // A write past the file-size limit must fail as a full disk does (and be told to the
+  // user), not kill the app.
+  std::signal(SIGXFSZ, SIG_IGN);
   // A script that does not parse stops before anything runs.
   ScriptDriver driver;
   AddAppScriptCommands(driver);

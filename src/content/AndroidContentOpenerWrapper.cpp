@@ -6,6 +6,7 @@
 #include "platform/android/JavaClassRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/services/NoticeTexts.h"
 
 namespace fs = std::filesystem;
 using platform::android::JavaClass;
@@ -25,6 +26,7 @@ bool IsReadableFile(const std::string& path) {
 void AndroidContentOpenerWrapper::OpenContent(const std::string& filePath) {
   if (!IsReadableFile(filePath)) {
     platform::log::Error(kMissingFileLine + filePath);
+    platform::ShowNotice(platform::notice::kFileMissing);
     return;
   }
   JavaClass& opener = AJC();

@@ -1,5 +1,6 @@
 #include "mods/LaunchModWindow.h"
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/services/AppPaths.h"
 #include "platform/services/File.h"
 #include "shell/Constants.h"
+#include "shell/FailureNotice.h"
 #include "shell/SceneUtils.h"
 
 using Loading::Constants;
@@ -85,7 +87,17 @@ platform::Task<> LaunchModWindow::LoadModPrompt() {
 void LaunchModWindow::ActivateModInstallation() { platform::Forget(InstallThenLaunch()); }
 
 platform::Task<> LaunchModWindow::InstallThenLaunch() {
-  co_await InstallMod();
+  std::exception_ptr failed;
+  try {
+    co_await InstallMod();
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  if (failed) {
+    // The user is told; the error still ends the task and reaches the log as before.
+    Loading::TellInstallFailed(failed);
+    std::rethrow_exception(failed);
+  }
   co_await ActivateLaunchGameWindow();
 }
 

@@ -1,5 +1,6 @@
 #include "skins/SkinLoadWindow.h"
 
+#include <exception>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/base/Errors.h"
 #include "platform/core/Object.h"
 #include "platform/services/Gallery.h"
+#include "shell/FailureNotice.h"
 
 void SkinLoadWindow::Awake() {
   if (!_close || !_watchAd)
@@ -31,11 +33,21 @@ platform::Task<bool> SkinLoadWindow::ProcessPrompt(std::shared_ptr<const SkinDat
   const bool answer = co_await source->GetTask();
   if (!answer) co_return false;
 
-  std::string skinName = skinData->SkinTexturePath();
-  platform::ByteBuffer bytes = co_await Loading::Utilities::GetFileDataBytes(skinName);
-  // Awaited: a save that fails must fail the prompt rather than count as done.
-  std::string album = kAlbum;
-  co_await platform::Gallery::SaveImageToGalleryAsync(std::move(bytes), std::move(album), std::move(skinName));
+  std::exception_ptr failed;
+  try {
+    std::string skinName = skinData->SkinTexturePath();
+    platform::ByteBuffer bytes = co_await Loading::Utilities::GetFileDataBytes(skinName);
+    // Awaited: a save that fails must fail the prompt rather than count as done.
+    std::string album = kAlbum;
+    co_await platform::Gallery::SaveImageToGalleryAsync(std::move(bytes), std::move(album), std::move(skinName));
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  if (failed) {
+    // Told on screen; the error still fails the prompt and reaches the log.
+    Loading::TellSaveFailed(failed);
+    std::rethrow_exception(failed);
+  }
   co_return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Notices.h"
 #include "ui/BackKeyButton.h"
 
 namespace {
@@ -42,6 +43,11 @@ platform::Object* FindBackKeyButton() {
 
 bool PressBackKey(platform::EventSystem& events) {
   if (events.PointerHeld()) return false;
+  // A notice on screen goes first, as a phone's back key closes its message.
+  if (platform::Engine::HasCurrent())
+    if (auto* notices = platform::Engine::Current().GetServices().Find<platform::Notices>();
+        notices && notices->Dismiss())
+      return true;
   platform::Object* button = FindBackKeyButton();
   if (!button) return false;
   const platform::Vec2 at = platform::Layout::ScreenRect(*button).Center();

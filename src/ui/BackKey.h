@@ -1,6 +1,6 @@
 #pragma once
 // The back key (Escape on the desktop, the phone's back key, the script's `back`): it
-// presses the button marked with BackKeyButton on the topmost loaded scene, as a tap at the
+// dismisses the notice on screen if there is one, else presses the button marked with BackKeyButton on the topmost loaded scene, as a tap at the
 // button's centre through the event system, so that cool-downs, dead buttons and blocking
 // backdrops apply as they do to a finger. With no marked button shown, or while the
 // pointer is held, nothing happens.
@@ -12,7 +12,8 @@ class Object;
 // The object of the button the back key would press now, or null.
 platform::Object* FindBackKeyButton();
 
-// Presses it through `events`; false when there was nothing to press.
+// Dismisses the notice on screen, or presses the button through `events`; false when
+// there was nothing to do.
 bool PressBackKey(platform::EventSystem& events);
 
 // Makes `events` answer its back-key input with PressBackKey.

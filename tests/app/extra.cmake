@@ -89,3 +89,21 @@ add_test(NAME road.window_size_refuses_a_bad_size
                  ${MODSHELF_APP} --headless --window-size 1024by768)
 set_tests_properties(road.window_size_sets_the_screenshot_size road.window_size_refuses_a_bad_size
                      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# Each failure that follows a user's action, caused for real, must end in a notice in the
+# user's language, and the app must go on working after it.
+set(NOTICES ${CMAKE_CURRENT_SOURCE_DIR}/app/notices)
+function(notice_road name case lang)
+  list(TRANSFORM ARGN PREPEND ${NOTICES}/)
+  add_test(NAME road.notice.${name}
+           COMMAND sh ${NOTICES}/run.sh ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/road/notice-${name}
+                   ${case} ${lang} ${ARGN})
+  set_tests_properties(road.notice.${name} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" SKIP_RETURN_CODE 77)
+endfunction()
+notice_road(install_without_space no-space en to_launch.script unlock.script install_no_space.script)
+notice_road(install_into_read_only_data read-only-data ru to_launch.script unlock.script install_read_only.script)
+notice_road(open_with_no_program opener-127 en to_launch.script unlock.script launch_no_app.script)
+notice_road(open_with_no_tool opener-3 en to_launch.script unlock.script launch_no_app.script)
+notice_road(store_page_not_opened opener-3 ru to_launch.script rate_store_fails.script)
+notice_road(no_rewarded_advert none en to_launch.script no_rewarded.script)
+notice_road(skin_not_saved pictures-under-file en skin_save_fails.script)

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Notices.h"
 #include "platform/ui/Text.h"
 
 namespace platform::adsdk {
@@ -138,10 +139,13 @@ void AdOverlay::ShowBanner(AdSize size, AdPosition position) {
   banner.Rect().size = extent;
   bannerLabel_->SetText(BannerText(size));
   banner.SetActive(true);
+  // A notice never covers the banner: at the bottom it sits above the strip.
+  Notices::Of(engine_).ReserveBottom(top ? 0 : extent.y);
 }
 
 void AdOverlay::HideBanner() {
   if (auto* banner = banner_.TryGet()) banner->SetActive(false);
+  if (auto* notices = engine_.GetServices().Find<Notices>()) notices->ReserveBottom(0);
 }
 
 bool AdOverlay::IsBannerShown() const {

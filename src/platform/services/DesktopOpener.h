@@ -1,8 +1,11 @@
 #pragma once
 // DesktopOpener: starts a program with the target as its one argument, through
-// posix_spawnp and never through a shell, without waiting for it. A reaper thread
-// collects each child so that none is left as a zombie, and logs a child that exits with
-// 127: a program that could not be run.
+// posix_spawnp and never through a shell, without waiting for it. Every child is
+// collected, so none is left as a zombie. A failure is logged and the user told with a
+// notice: a program that is missing or could not be run (exit status 127 or 126) or that
+// found no tool for the file (3) means nothing can open it ("install the game"), 2 a
+// missing file, another status a file that could not be opened; for a URL, that the page
+// (a store page for "market:") could not be opened.
 #include <string>
 
 #include "platform/services/Opener.h"
@@ -17,8 +20,9 @@ class DesktopOpener final : public Opener {
   explicit DesktopOpener(std::string program = kDefaultProgram);
 
   // A target that begins with '-' is refused (logged), so that it can never be read as an
-  // option of the program. A program that cannot be started is logged, at once when the
-  // spawn reports it, else from the reaper when the child exits with 127.
+  // option of the program. A program that cannot be started is reported at once when the
+  // spawn says so; a child's failing exit status within its first 3 seconds is reported on
+  // the main thread (a worker watches it that long; after that it counts as opened).
   void Open(const std::string& target) override;
 
   const std::string& Program() const noexcept { return program_; }

@@ -12,7 +12,10 @@
 #include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/DesktopOpener.h"
+#include "platform/services/Localization.h"
+#include "platform/services/NoticeTexts.h"
 #include "platform/services/RecordingOpener.h"
+#include "platform/ui/Notices.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -32,15 +35,11 @@ bool WaitFor(const fs::path& path) {
   return fs::exists(path);
 }
 
-// The reaper thread logs a child's exit some time after Open returns.
-bool WaitForLog(const std::string& text) {
-  for (int i = 0; i < 1000 && !platform::log::Contains(text); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return platform::log::Contains(text);
-}
-
 class OpenerTest : public testsupport::EngineTest {
  protected:
+  static std::string Text(std::string_view key) {
+    return platform::Localization::GetLocalizedString("translations", key);
+  }
   ~OpenerTest() override { Opener::Install(nullptr); }
 
   // A program that writes how many arguments it got and the first one, then renames the
@@ -90,8 +89,41 @@ TEST_F(OpenerTest, DesktopOpener_LogsAProgramThatCouldNotBeRun) {
     platform::log::ClearCaptured();
     DesktopOpener opener(c.program.string());
     opener.Open("https://example.invalid/");
-    EXPECT_TRUE(WaitForLog("Could not open \"https://example.invalid/\" with " + c.program.string()));
+    // A child's exit comes back to the main thread: the manual clock's frame waits for it.
+    Engine().RunFrames(2);
+    EXPECT_TRUE(platform::log::Contains("Could not open \"https://example.invalid/\" with " + c.program.string()));
   }
+}
+
+// The user hears of a failure in words that fit it: nothing can open the file (a missing
+// program, 127, or the opener's "no tool", 3) is told apart from a missing file (2); a URL
+// that fails is a page (the store's for "market:") that could not be opened.
+TEST_F(OpenerTest, DesktopOpener_AFailureRaisesTheNoticeThatFitsIt) {
+  const struct {
+    const char* target;
+    const char* exit;
+    std::string_view notice;
+  } cases[] = {
+      {"/data/mod.mcaddon", "exit 3", platform::notice::kNoAppForFile},
+      {"/data/mod.mcaddon", "exit 127", platform::notice::kNoAppForFile},
+      {"/data/mod.mcaddon", "exit 2", platform::notice::kFileMissing},
+      {"/data/mod.mcaddon", "exit 4", platform::notice::kFileNotOpened},
+      {"market://details?id=x", "exit 3", platform::notice::kStoreNotOpened},
+      {"https://example.invalid/", "exit 1", platform::notice::kLinkNotOpened},
+      {"/data/mod.mcaddon", "exit 0", ""},
+  };
+  auto& notices = platform::Notices::Of(Engine());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " " + c.exit);
+    auto program = Assets().Write("bin/opener", std::string("#!/bin/sh\n") + c.exit + "\n");
+    ::chmod(program.c_str(), 0755);
+    DesktopOpener(program.string()).Open(c.target);
+    Engine().RunFrames(2);
+    EXPECT_EQ(notices.Showing(), c.notice.empty() ? "" : Text(c.notice));
+    notices.Dismiss();
+  }
+  DesktopOpener((Assets().Path() / "no-such-program").string()).Open("/data/mod.mcaddon");
+  EXPECT_EQ(notices.Showing(), Text(platform::notice::kNoAppForFile));
 }
 
 TEST_F(OpenerTest, OpenUrl_GoesToTheInstalledOpener) {
