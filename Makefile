@@ -37,10 +37,15 @@ sanitize: deps
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize
 
-# Redraws the bundled catalogue (pictures, add-on files, skins, translations, the grids of the
-# catalogue scenes) from tools/catalogue/catalogue.json; its output is committed.
+# Redraws the bundled catalogue (pictures, add-on files, skins, translations, the catalogue
+# document) from tools/catalogue/catalogue.json; its output is committed. Then writes the
+# folder a static web host serves (CATALOGUE_OUT), signed with the key in the file
+# CATALOGUE_KEY or the variable named by CATALOGUE_KEY_ENV (unsigned without either).
+CATALOGUE_OUT ?= build/catalogue
 catalogue: deps
 	@/usr/bin/python3 -B tools/catalogue/generate.py
+	@/usr/bin/python3 -B tools/catalogue/publish.py --out $(CATALOGUE_OUT) \
+	  $(if $(CATALOGUE_KEY),--key $(CATALOGUE_KEY)) $(if $(CATALOGUE_KEY_ENV),--key-env $(CATALOGUE_KEY_ENV))
 # The debug suite cross-built for 32-bit Arm (armhf) and run under qemu user emulation. The
 # native tour runs first: the emulated tour's screenshots are compared with its own.
 test-armhf: build-test
@@ -59,7 +64,7 @@ bench: build
 # Each libFuzzer harness for FUZZ_SECONDS on its corpus (fuzz/corpus/<name>, read only);
 # new inputs go to build/fuzz/corpus/<name>, crashes to build/fuzz/findings/<name>.
 FUZZ_SECONDS ?= 60
-FUZZ_HARNESSES = network_settings string_table script scene prefab activation theme
+FUZZ_HARNESSES = network_settings string_table script scene prefab activation theme catalogue_document
 fuzz: deps
 	@bash tools/install-deps.sh tools/packages-fuzz.txt
 	@cmake --preset fuzz >/dev/null

@@ -2,6 +2,7 @@
 
 #include "ads/AdInitializator.h"
 #include "ads/ISController.h"
+#include "content/CatalogueShelf.h"
 #include "content/OpenFileExample.h"
 #include "mods/RegisterModsComponents.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -27,4 +28,6 @@ void RegisterComponents() {
   RegisterSkinsComponents();
   RegisterUiHelpers();
   RegisterModsComponents();
+  // The catalogue scenes' entries, from the catalogue document.
+  CatalogueShelf::RegisterLists(registry);
 }

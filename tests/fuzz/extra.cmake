@@ -1,7 +1,7 @@
 # Every file of each fuzzer's corpus (crashes once found included) replayed through its
 # harness by a plain program, on every build: a mended fault stays mended.
 set(FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
-foreach(name network_settings string_table script scene prefab activation theme)
+foreach(name network_settings string_table script scene prefab activation theme catalogue_document)
   add_executable(fuzz_replay_${name} ${FUZZ_DIR}/${name}_fuzz.cpp ${FUZZ_DIR}/ReplayMain.cpp)
   target_include_directories(fuzz_replay_${name} PRIVATE ${FUZZ_DIR})
   target_link_libraries(fuzz_replay_${name} PRIVATE modshelf_app)

@@ -29,6 +29,7 @@ class BrowsingTest : public ModsTest {
       fs::copy_file(bundled / "scenes" / (std::string(scene) + ".scene.json"),
                     Assets().Path() / "scenes" / (std::string(scene) + ".scene.json"));
     fs::copy(bundled / "prefabs", Assets().Path() / "prefabs", fs::copy_options::recursive);
+    fs::copy(bundled / "catalogue", Assets().Path() / "catalogue", fs::copy_options::recursive);
     fs::copy(bundled / "localization", Assets().Path() / "localization", fs::copy_options::recursive);
     platform::Localization::ClearCache();
     platform::Localization::SelectLanguage("en");

@@ -1,9 +1,12 @@
-"""The catalogue generator: same bytes on every run, the grid rewrite, and a source it refuses."""
+"""The catalogue generator and the publisher: same bytes on every run, the document's items
+and files, a signed folder named by content hashes, and a source it refuses."""
 import copy
 import filecmp
+import hashlib
 import json
 import os
 import shutil
+import stat
 import sys
 import tempfile
 import unittest
@@ -13,14 +16,13 @@ REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(REPO, "tools", "catalogue"))
 
 import generate  # noqa: E402
-import grid  # noqa: E402
+import publish  # noqa: E402
 
-FIXTURES = os.path.join(HERE, "fixtures")
+from cryptography.exceptions import InvalidSignature  # noqa: E402
+from cryptography.hazmat.primitives.asymmetric.ed25519 import Ed25519PublicKey  # noqa: E402
 
-
-def read(path):
-    with open(path, encoding="utf-8") as handle:
-        return handle.read()
+# The tests' signing key; the app trusts it only in test copies of the assets.
+TEST_KEY = os.path.join(REPO, "tests", "content", "catalogue", "test-key.txt")
 
 
 def small_catalogue():
@@ -37,10 +39,6 @@ class GeneratorRunsTest(unittest.TestCase):
     def make_root(self):
         root = tempfile.mkdtemp(prefix="catalogue-")
         self.addCleanup(shutil.rmtree, root)
-        os.makedirs(os.path.join(root, "assets", "scenes"))
-        shutil.copy(os.path.join(FIXTURES, "Grid.scene.json"), os.path.join(root, "assets", "scenes", "Mods.scene.json"))
-        shutil.copy(os.path.join(FIXTURES, "NoGrid.scene.json"),
-                    os.path.join(root, "assets", "scenes", "MainSkins.scene.json"))
         return root
 
     def test_two_runs_write_the_same_bytes(self):
@@ -60,72 +58,71 @@ class GeneratorRunsTest(unittest.TestCase):
         self.assertEqual(sorted(names), sorted(extra))
         self.assertFalse([n for n in names if n.endswith(".tmp")], "no temporary file is left behind")
 
-    def test_scene_without_grid_is_skipped_with_a_message_and_left_alone(self):
+    def test_the_document_holds_every_record_with_its_files_sizes_and_hashes(self):
         root = self.make_root()
-        said = []
-        generate.generate(root, small_catalogue(), say=said.append, workers=2)
-        skins_scene = os.path.join(root, "assets", "scenes", "MainSkins.scene.json")
-        self.assertEqual(read(skins_scene), read(os.path.join(FIXTURES, "NoGrid.scene.json")))
-        self.assertTrue(any("MainSkins.scene.json" in line and 'no object with id "grid"' in line for line in said),
-                        said)
-        mods = json.loads(read(os.path.join(root, "assets", "scenes", "Mods.scene.json")))
-        content = mods["objects"][0]["children"][1]["children"][0]
-        self.assertEqual([c["id"] for c in content["children"]], ["mod-backpacks", "mod-gem-ores", "mod-lumberjack"])
-        gem = content["children"][1]
-        self.assertEqual(gem["prefab"], "ModEntry")
-        self.assertEqual(gem["name"], "GemOres")
-        record = gem["overrides"]["entry"]["Mod"]["_modData"]
-        self.assertEqual(record, {
+        generate.generate(root, small_catalogue(), say=lambda _: None, workers=2)
+        assets = os.path.join(root, "assets")
+        with open(os.path.join(assets, "catalogue", "catalogue.json"), encoding="utf-8") as handle:
+            doc = json.load(handle)
+        self.assertEqual((doc["format"], doc["formatVersion"], doc["version"], doc["expires"]),
+                         ("modshelf-catalogue", 1, 1, None), "the bundled document never expires")
+        self.assertEqual([m["id"] for m in doc["mods"]], ["backpacks", "gem-ores", "lumberjack"])
+        gem = doc["mods"][1]
+        self.assertEqual(gem["record"], {
             "MainIcon": "images/mods/gem-ores/icon.png", "ModName": "mod.gem-ores.name",
             "Screenshots": [f"images/mods/gem-ores/shot{i}.png" for i in range(1, 6)],
             "FirstDescription": "mod.gem-ores.page1", "SecondDescription": "mod.gem-ores.page2",
             "ModPath": "gem-ores.mcaddon"})
-        self.assertEqual(content["children"][0]["overrides"]["entry"]["Mod"]["_modData"]["ModPath"],
-                         "backpacks.mcpack")
-        for path in [record["MainIcon"]] + record["Screenshots"] + ["streaming/" + record["ModPath"]]:
-            self.assertTrue(os.path.isfile(os.path.join(root, "assets", path)), path)
+        self.assertEqual(sorted(gem["files"]), sorted([gem["record"]["MainIcon"], *gem["record"]["Screenshots"],
+                                                       "streaming/gem-ores.mcaddon"]))
+        self.assertEqual(doc["skins"][0]["nameKey"], f"skin.{doc['skins'][0]['id']}.name")
+        for item in doc["mods"] + doc["skins"]:
+            self.assertTrue(item["tags"] and item["added"] and item["updated"])
+            for path, entry in item["files"].items():
+                with open(os.path.join(assets, path), "rb") as handle:
+                    data = handle.read()
+                self.assertEqual(entry, {"size": len(data), "sha256": hashlib.sha256(data).hexdigest()}, path)
+        self.assertEqual(sorted(doc["strings"]["translations"]), sorted(generate.LANGUAGES))
 
 
-class GridRewriteTest(unittest.TestCase):
-    instances = [grid.skin_instance("knight", "Knight", {"DisplayedIcon": "images/skins/knight.png",
-                                                         "SkinTexturePath": "skins/knight.png"}),
-                 grid.skin_instance("snow-ranger", "SnowRanger", {"DisplayedIcon": "images/skins/snow-ranger.png",
-                                                                  "SkinTexturePath": "skins/snow-ranger.png"})]
+class PublishTest(unittest.TestCase):
+    def setUp(self):
+        self.out = tempfile.mkdtemp(prefix="published-")
+        self.addCleanup(shutil.rmtree, self.out)
+        self.key = publish.load_key(TEST_KEY)
 
-    def test_only_the_grid_children_change(self):
-        for fixture, instances in (("Grid.scene.json", self.instances), ("Grid.scene.json", []),
-                                   ("NoChildren.scene.json", self.instances)):
-            with self.subTest(fixture=fixture, count=len(instances)):
-                text = read(os.path.join(FIXTURES, fixture))
-                result = grid.rewrite(text, instances, fixture)
-                expected = json.loads(text)
-                content = expected["objects"][0]["children"][-1] if fixture == "NoChildren.scene.json" \
-                    else expected["objects"][0]["children"][1]["children"][0]
-                content["children"] = instances
-                self.assertEqual(json.loads(result), expected)
-                # every byte before the grid's children is untouched, and so is the text after them
-                head = text[:text.index('"children"', text.index('"id": "grid"'))] \
-                    if '"children"' in text[text.index('"id": "grid"'):] else None
-                if head is not None:
-                    self.assertTrue(result.startswith(head))
-                    self.assertTrue(result.endswith(text[text.index('{"id": "footer"'):]))
-                self.assertEqual(grid.rewrite(result, instances, fixture), result, "a rerun changes nothing")
+    def test_the_folder_holds_the_signed_document_and_every_file_under_its_hash(self):
+        doc = publish.publish(os.path.join(REPO, "assets"), self.out, self.key, version=7, expires_days=2, now=1000)
+        self.assertEqual((doc["version"], doc["expires"]), (7, 1000 + 2 * 86400))
+        with open(os.path.join(self.out, "catalogue.json"), "rb") as handle:
+            data = handle.read()
+        with open(os.path.join(self.out, "catalogue.json.sig"), encoding="ascii") as handle:
+            signature = bytes.fromhex(handle.read().strip())
+        public = Ed25519PublicKey.from_public_bytes(bytes.fromhex(publish.public_hex(self.key)))
+        public.verify(signature, data)
+        with self.assertRaises(InvalidSignature):
+            public.verify(signature, data.replace(b'"version": 7', b'"version": 8'))
+        names = set(os.listdir(os.path.join(self.out, "files")))
+        wanted = {entry["sha256"] for _, entry in publish.document.every_file(doc)}
+        self.assertEqual(names, wanted)
+        for name in names:
+            path = os.path.join(self.out, "files", name)
+            with open(path, "rb") as handle:
+                self.assertEqual(hashlib.sha256(handle.read()).hexdigest(), name)
+            self.assertTrue(os.stat(path).st_mode & stat.S_IROTH, "a web server's workers can read it")
 
-    def test_instances_are_one_a_line_and_indented_under_the_grid(self):
-        result = grid.rewrite(read(os.path.join(FIXTURES, "Grid.scene.json")), self.instances)
-        lines = [line for line in result.splitlines() if '"prefab": "SkinEntry"' in line]
-        self.assertEqual(len(lines), 2)
-        self.assertTrue(all(line.startswith(" " * 16 + '{"id": "skin-') for line in lines), lines)
+    def test_extra_mods_share_the_first_mods_files_and_no_key_leaves_it_unsigned(self):
+        doc = publish.publish(os.path.join(REPO, "assets"), self.out, None, version=2, extra_mods=3)
+        self.assertEqual([m["id"] for m in doc["mods"][-3:]], [f"{doc['mods'][0]['id']}-{n}" for n in (1, 2, 3)])
+        self.assertEqual(doc["mods"][-1]["files"], doc["mods"][0]["files"])
+        self.assertFalse(os.path.exists(os.path.join(self.out, "catalogue.json.sig")))
 
-    def test_scene_without_grid_or_broken_scene(self):
-        self.assertIsNone(grid.rewrite(read(os.path.join(FIXTURES, "NoGrid.scene.json")), self.instances))
-        for text, message in (('{"objects": [', "unexpected end"), ('{"objects": []} x', "after the end"),
-                              ('{"objects": [{"id" "grid"}]}', "':' expected"), ("{'a': 1}", "offset 1")):
+    def test_a_key_that_is_not_a_seed_is_refused_naming_its_source(self):
+        for text in ("", "12", "zz" * 32, "ab" * 33):
             with self.subTest(text=text):
-                with self.assertRaises(grid.SceneError) as caught:
-                    grid.rewrite(text, self.instances, "Broken.scene.json")
-                self.assertIn("Broken.scene.json", str(caught.exception))
-                self.assertIn(message, str(caught.exception))
+                with self.assertRaises(publish.PublishError) as caught:
+                    publish.read_seed(text, "key.txt")
+                self.assertIn("key.txt", str(caught.exception))
 
 
 class SourceCheckTest(unittest.TestCase):

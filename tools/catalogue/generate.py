@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Builds the bundled catalogue from catalogue.json: pictures, add-on archives, skin textures,
-the translation tables and the instance lists of the two catalogue scenes.
+the translation tables and the catalogue document that the two catalogue scenes take their
+entries from (assets/catalogue/catalogue.json, see document.py).
 
     /usr/bin/python3 tools/catalogue/generate.py [--root DIR]
 
@@ -16,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import addons  # noqa: E402
-import grid  # noqa: E402
+import document  # noqa: E402
 import pngs  # noqa: E402
 import scenes  # noqa: E402
 import skins  # noqa: E402
@@ -101,21 +102,6 @@ def translations(catalogue):
     return tables
 
 
-def rewrite_scene(root, name, instances, say):
-    path = os.path.join(root, "assets", "scenes", f"{name}.scene.json")
-    if not os.path.exists(path):
-        say(f"catalogue: skipped {path}: no such scene")
-        return False
-    with open(path, encoding="utf-8") as handle:
-        text = handle.read()
-    result = grid.rewrite(text, instances, path)
-    if result is None:
-        say(f"catalogue: skipped {path}: it has no object with id \"grid\" yet")
-        return False
-    pngs.write(path, result.encode("utf-8"))
-    return True
-
-
 def mod_files(mod):
     """Every file of one mod as (path below assets, bytes): icon, screenshots, archive."""
     slug = mod["slug"]
@@ -146,10 +132,8 @@ def generate(root, catalogue=None, say=print, workers=None):
     for lang, table in translations(catalogue).items():
         text = json.dumps(table, indent=2, ensure_ascii=False, sort_keys=True) + "\n"
         pngs.write(os.path.join(assets, "localization", "translations", f"{lang}.json"), text.encode("utf-8"))
-    mods = [grid.mod_instance(m["slug"], camel(m["slug"]), mod_record(m)) for m in catalogue["mods"]]
-    skins_list = [grid.skin_instance(s["slug"], camel(s["slug"]), skin_record(s)) for s in catalogue["skins"]]
-    rewrite_scene(root, "Mods", mods, say)
-    rewrite_scene(root, "MainSkins", skins_list, say)
+    doc = document.build(catalogue, mod_record, skin_record, assets, LANGUAGES)
+    pngs.write(os.path.join(assets, "catalogue", document.DOCUMENT), document.encode(doc))
     say(f"catalogue: {len(catalogue['mods'])} mods, {len(catalogue['skins'])} skins, "
         f"{len(LANGUAGES)} languages written below {assets}")
 
@@ -161,7 +145,7 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         generate(args.root)
-    except (CatalogueError, grid.SceneError) as error:
+    except CatalogueError as error:
         print(f"catalogue: {error}", file=sys.stderr)
         return 1
     return 0

@@ -46,6 +46,15 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   return found == byName_.end() ? nullptr : &found->second;
 }
 
+void ComponentRegistry::RegisterInstanceList(std::string name, InstanceList list) {
+  instanceLists_.insert_or_assign(std::move(name), std::move(list));
+}
+
+const ComponentRegistry::InstanceList* ComponentRegistry::FindInstanceList(std::string_view name) const {
+  auto found = instanceLists_.find(name);
+  return found == instanceLists_.end() ? nullptr : &found->second;
+}
+
 const ComponentType* ComponentRegistry::TypeOf(std::type_index type) const {
   auto found = nameByType_.find(type);
   return found == nameByType_.end() ? nullptr : Find(found->second);

@@ -1,6 +1,7 @@
 #pragma once
 // ComponentRegistry: the component types that scene files may name, each with its
 // authored fields and the methods that scene-configured events may call.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,6 +70,15 @@ class ComponentRegistry {
   }
 
   const ComponentType* Find(std::string_view name) const;
+
+  // A named list of prefab instances that a scene object takes as its children
+  // ("instancesFrom": "<name>"), in the instance format of scene files, for the scene's
+  // assets root. Called on the scene worker while the registry is in use: it must be safe
+  // on any thread. What it throws fails that scene's load with its message.
+  using InstanceList = std::function<std::shared_ptr<const SceneValue>(const std::filesystem::path& assets)>;
+  void RegisterInstanceList(std::string name, InstanceList list);
+  const InstanceList* FindInstanceList(std::string_view name) const;
+
   // The registered type of this component's exact class, or null.
   template <class C>
     requires std::is_base_of_v<Component, C>
@@ -82,6 +92,7 @@ class ComponentRegistry {
   ComponentType& Add(ComponentType type);
   std::map<std::string, ComponentType, std::less<>> byName_;
   std::map<std::type_index, std::string> nameByType_;
+  std::map<std::string, InstanceList, std::less<>> instanceLists_;
 };
 
 }  // namespace platform

@@ -55,6 +55,8 @@ struct ParsedScene {
   SceneValue document;
   // The prefab files the scene instances, each parsed once.
   std::vector<std::unique_ptr<SceneValue>> prefabDocuments;
+  // The registered instance lists that objects of the scene take children from.
+  std::vector<std::shared_ptr<const SceneValue>> instanceLists;
   // Id prefixes: "" for the file's own objects, "<instance id>/" inside an instance.
   std::vector<std::string> scopes{""};
   // Every object in file order, each parent before its children.

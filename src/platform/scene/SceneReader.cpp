@@ -13,6 +13,10 @@
 // type (Fields.h); a reference is {"ref": "id"} or {"ref": "id", "component": "Type"}.
 // Members not listed here are errors, so that a misspelt name never goes unnoticed.
 //
+// An object may also take children from outside the file: "instancesFrom": "<list>" names
+// a list registered with ComponentRegistry::RegisterInstanceList, whose objects follow the
+// authored children and are read and checked as if they were written there.
+//
 // Prefabs (assets/prefabs/<Name>.prefab.json) hold exactly one root object in the same
 // format. An object that names a prefab is an instance of it:
 //
@@ -273,6 +277,8 @@ class Checker final : public FieldCheck {
     static const SceneValue kEmptyList = SceneValue::MakeArray({});
     const SceneValue* components = &kEmptyList;
     const SceneValue* children = &kEmptyList;
+    const SceneValue* listed = &kEmptyList;
+    std::string listName;
     for (const auto& [key, member] : value.AsObject()) {
       Guard([&] {
         FieldCheck::Scope scope(*this, key);
@@ -288,8 +294,11 @@ class Checker final : public FieldCheck {
         } else if (key == "components" || key == "children") {
           if (!member.IsArray()) Fail(std::string("expected a list, found ") + member.KindName());
           (key == "components" ? components : children) = &member;
+        } else if (key == "instancesFrom") {
+          listed = &InstanceList(member, scene);
+          listName = member.AsString();
         } else {
-          Fail("unknown member (an object holds id, name, active, rect, components, children)");
+          Fail("unknown member (an object holds id, name, active, rect, components, children, instancesFrom)");
         }
       });
     }
@@ -317,6 +326,25 @@ class Checker final : public FieldCheck {
     info_.push_back({components, chain_, local_, scope_, quiet_});
     for (std::size_t i = 0; i < children->AsArray().size(); ++i)
       ReadObject(children->AsArray()[i], where + ".children[" + std::to_string(i) + "]", index, scene);
+    for (std::size_t i = 0; i < listed->AsArray().size(); ++i)
+      ReadObject(listed->AsArray()[i], "list " + Quoted(listName) + "[" + std::to_string(i) + "]", index, scene);
+  }
+
+  // The objects of a registered instance list, kept with the scene that points into them.
+  const SceneValue& InstanceList(const SceneValue& name, ParsedScene& scene) {
+    if (!name.IsString()) Fail(std::string("expected the name of an instance list, found ") + name.KindName());
+    const auto* list = registry_.FindInstanceList(name.AsString());
+    if (!list) Fail("no instance list is named " + Quoted(name.AsString()));
+    std::shared_ptr<const SceneValue> objects;
+    try {
+      objects = (*list)(assets_);
+    } catch (const std::exception& error) {
+      Fail("the instance list " + Quoted(name.AsString()) + " cannot be read: " + error.what());
+    }
+    if (!objects || !objects->IsArray())
+      Fail("the instance list " + Quoted(name.AsString()) + " is not a list of objects");
+    scene.instanceLists.push_back(objects);
+    return *objects;
   }
 
   void ReadInstance(const SceneValue& value, const std::string& where, int parent, ParsedScene& scene) {

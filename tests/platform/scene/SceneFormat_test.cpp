@@ -58,7 +58,7 @@ TEST_F(SceneFormatTest, MalformedFilesFailWithOneMessageNamingTheSpot) {
       {R"({"objects": [{"id": "a"}, {"id": "c", "children": [{"id": "a"}]}]})",
        "object \"a\": the id is used twice (first by the object at objects[0], again at objects[1].children[0])"},
       {R"({"objects": [{"id": "a", "colour": 1}]})",
-       "object \"a\", field \"colour\": unknown member (an object holds id, name, active, rect, components, children)"},
+       "object \"a\", field \"colour\": unknown member (an object holds id, name, active, rect, components, children, instancesFrom)"},
       {R"({"objects": [{"id": "a", "active": "yes"}]})",
        "object \"a\", field \"active\": expected true or false, found a text"},
       {R"({"objects": [{"id": "a", "rect": {"pivot": [1]}}]})",

@@ -1,0 +1,76 @@
+#pragma once
+// CatalogueDocument: the catalogue as data, every mod and skin record with the sizes and
+// SHA-256 of the files it names (tools/catalogue/document.py writes it). The catalogue
+// scenes take their entries from it, as prefab instances whose overrides are the records.
+//
+// The document is untrusted input: its size is capped before it is parsed, nesting and
+// counts are bounded, and an item that cannot be used is skipped with a logged reason
+// while the rest stays usable. Whether it may be used at all (its signature, its version
+// against the trusted one, its expiry) is CatalogueTrust's question, not this one's.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/SceneValue.h"
+
+// A document that cannot be used at all; the message names its origin and the problem.
+class CatalogueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CatalogueFile {
+  std::uint64_t size = 0;
+  std::string sha256;  // 64 lower-case hex digits
+};
+
+struct CatalogueItem {
+  std::string id;         // [a-z0-9-], unique among the items of its kind
+  std::string nameKey;    // skins only: the key of the skin's name in "translations"
+  std::vector<std::string> tags;
+  std::string added;
+  std::string updated;
+  // Every file the record names, by its path below the assets root ("streaming/..." for
+  // the add-on or the texture).
+  std::map<std::string, CatalogueFile, std::less<>> files;
+  // Hashes of the add-on's earlier versions, so that an installed old copy is recognised.
+  std::vector<std::string> earlier;
+};
+
+struct CatalogueDocument {
+  static constexpr std::size_t kMaxBytes = 64u << 20;
+  static constexpr std::size_t kMaxItems = 20000;
+  static constexpr std::size_t kMaxScreenshots = 16;
+  static constexpr std::size_t kMaxListEntries = 64;  // tags, earlier versions
+  static constexpr std::size_t kMaxText = 256;       // ids, keys, paths, dates
+
+  std::int64_t version = 0;
+  // Seconds since the epoch (UTC); none for a document that never expires.
+  std::optional<std::int64_t> expires;
+  // Table -> language -> its file's size and hash.
+  std::map<std::string, std::map<std::string, CatalogueFile>> strings;
+  std::vector<CatalogueItem> mods;
+  std::vector<CatalogueItem> skins;
+  // The entries of the two catalogue scenes: instances of ModEntry and SkinEntry, one per
+  // usable item, in document order.
+  std::shared_ptr<const platform::SceneValue> modInstances;
+  std::shared_ptr<const platform::SceneValue> skinInstances;
+  // One line per skipped item: "<kind> <n> (<id>): <why>".
+  std::vector<std::string> skipped;
+};
+
+// Reads `bytes` as a catalogue document; `origin` names it in messages. Skipped items are
+// logged as warnings. Throws CatalogueError for a document past kMaxBytes, text that is not
+// JSON or nests too deep, a wrong format or version field, or more than kMaxItems items.
+std::shared_ptr<const CatalogueDocument> ReadCatalogueDocument(std::span<const std::uint8_t> bytes,
+                                                               std::string_view origin);
+
+// The object name of an entry: "gem-ores" -> "GemOres".
+std::string EntryName(std::string_view id);

@@ -1,0 +1,69 @@
+#include "content/CatalogueShelf.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/base/BoundedFile.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace {
+
+struct Shelf {
+  std::shared_ptr<const CatalogueDocument> bundled;
+  std::shared_ptr<const CatalogueDocument> accepted;
+};
+
+std::mutex shelvesLock;
+std::map<std::string, Shelf>& Shelves() {
+  static std::map<std::string, Shelf> shelves;
+  return shelves;
+}
+
+std::string KeyOf(const std::filesystem::path& assets) {
+  std::error_code error;
+  auto absolute = std::filesystem::weakly_canonical(assets, error);
+  return (error ? assets : absolute).lexically_normal().string();
+}
+
+}  // namespace
+
+std::shared_ptr<const CatalogueDocument> CatalogueShelf::Bundled(const std::filesystem::path& assets) {
+  const std::string key = KeyOf(assets);
+  {
+    std::lock_guard lock(shelvesLock);
+    if (auto& bundled = Shelves()[key].bundled) return bundled;
+  }
+  // Read outside the lock; two first readers at once both read, and either copy serves.
+  const auto file = BundledFile(assets);
+  const std::string text = platform::ReadBoundedFile(file, CatalogueDocument::kMaxBytes);
+  auto document = ReadCatalogueDocument(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), file.string());
+  std::lock_guard lock(shelvesLock);
+  auto& bundled = Shelves()[key].bundled;
+  if (!bundled) bundled = std::move(document);
+  return bundled;
+}
+
+std::shared_ptr<const CatalogueDocument> CatalogueShelf::Current(const std::filesystem::path& assets) {
+  {
+    std::lock_guard lock(shelvesLock);
+    if (auto& accepted = Shelves()[KeyOf(assets)].accepted) return accepted;
+  }
+  return Bundled(assets);
+}
+
+void CatalogueShelf::Accept(const std::filesystem::path& assets, std::shared_ptr<const CatalogueDocument> document) {
+  std::lock_guard lock(shelvesLock);
+  Shelves()[KeyOf(assets)].accepted = std::move(document);
+}
+
+void CatalogueShelf::Reset(const std::filesystem::path& assets) {
+  std::lock_guard lock(shelvesLock);
+  Shelves()[KeyOf(assets)].accepted = nullptr;
+}
+
+void CatalogueShelf::RegisterLists(platform::ComponentRegistry& registry) {
+  registry.RegisterInstanceList("mods", [](const std::filesystem::path& assets) { return Current(assets)->modInstances; });
+  registry.RegisterInstanceList("skins", [](const std::filesystem::path& assets) { return Current(assets)->skinInstances; });
+}
