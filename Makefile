@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-test sanitize clean bench catalogue test-armhf fuzz soak
+.PHONY: run test deps build build-app build-test sanitize clean bench catalogue test-armhf fuzz soak
 
 deps:
 	@bash tools/install-deps.sh
@@ -14,12 +14,17 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Only the executable and what it links: the tests and benchmarks are for `make test`/`make bench`.
+build-app: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target modshelf
+
 build-test: deps
 	@cmake --preset $(TEST_PRESET) >/dev/null
 	@cmake --build --preset $(TEST_PRESET) -j $(JOBS)
 
 # A window where there is a display; otherwise the headless guided tour with screenshots.
-run: build
+run: build-app
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(APP) --assets assets; \
 	else \
