@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-app build-test sanitize clean bench catalogue test-armhf fuzz soak
+.PHONY: run test deps build build-app build-test sanitize clean bench catalogue test-armhf test-arm64 fuzz soak install package
 
 deps:
 	@bash tools/install-deps.sh
@@ -23,16 +23,28 @@ build-test: deps
 	@cmake --preset $(TEST_PRESET) >/dev/null
 	@cmake --build --preset $(TEST_PRESET) -j $(JOBS)
 
-# A window where there is a display; otherwise the headless guided tour with screenshots.
+# A window where there is a display; otherwise the headless guided tour with screenshots. The
+# executable finds the checkout's assets from its own location.
 run: build-app
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(APP) --assets assets; \
+	  $(APP); \
 	else \
-	  echo "modshelf: no display; running the headless guided tour (screenshots in build/tour)"; \
+	  echo "modshelf: no display; running the headless guided tour (screenshots in build/tour/shots)"; \
 	  rm -rf build/tour && mkdir -p build/tour/shots && \
-	  $(APP) --assets assets --headless --window-size 1920x1080 --data build/tour/data \
+	  $(APP) --headless --window-size 1920x1080 --data build/tour/data \
 	    --pictures build/tour/pictures --screenshots build/tour/shots --opener echo --script $(TOUR); \
 	fi
+
+# `make install PREFIX=DIR` (default /usr/local; DESTDIR is honoured): the executable, its
+# assets in share/modshelf, the desktop entry, the icon and the add-on files' MIME types.
+PREFIX ?= /usr/local
+install: build-app
+	@DESTDIR="$(DESTDIR)" cmake --install build/$(PRESET) --prefix "$(PREFIX)"
+
+# The Debian package (CPack, dependencies from dpkg-shlibdeps) in build/$(PRESET).
+package: build-app
+	@cd build/$(PRESET) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; } && \
+	  sed -n 's/^CPack: - package: \(.*\) generated\.$$/modshelf: the package is \1/p' cpack.log
 
 test: build-test
 	@ctest --preset $(TEST_PRESET)
@@ -59,6 +71,14 @@ test-armhf: build-test
 	@cmake --preset armhf >/dev/null
 	@cmake --build --preset armhf -j $(JOBS)
 	@ctest --preset armhf
+
+# The same for 64-bit Arm (arm64, aarch64): nearly every phone in use today.
+test-arm64: build-test
+	@bash tools/install-deps.sh tools/packages.txt tools/packages-arm64.txt
+	@ctest --preset debug -R '^road\.tour_of_the_bundled_catalogue$$'
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
+	@ctest --preset arm64
 
 # Every benchmark and its baselines (a bare SDL program, cat, dd), pinned to BENCH_CPUS and
 # repeated, as one table of medians and ratios; BENCH_ARGS passes more (e.g. --before DIR).

@@ -12,6 +12,7 @@
 #include "app/RegisterComponents.h"
 #include "app/ScriptDriver.h"
 #include "app/SoakScriptCommands.h"
+#include "app/SummaryScriptCommand.h"
 #include "app/UiScriptCommands.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Clock.h"
@@ -32,6 +33,7 @@ void AddAppScriptCommands(ScriptDriver& driver) {
   AddBackScriptCommand(driver);
   AddUiScriptCommands(driver);
   AddSoakScriptCommands(driver);
+  AddSummaryScriptCommand(driver);
 }
 
 WindowSize ParseWindowSize(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -471,8 +472,10 @@ void ScriptDriver::AddBuiltInCommands() {
                              [fileIn](ScriptContext& context, const Args& args) -> std::string {
                                std::error_code error;
                                auto file = fileIn(context, args);
-                               if (std::filesystem::is_regular_file(file, error)) return "";
-                               return "there is no file " + file.string();
+                               if (!std::filesystem::is_regular_file(file, error)) return "there is no file " + file.string();
+                               auto& found = args[0] == "data" ? context.dataFilesFound : context.pictureFilesFound;
+                               if (std::find(found.begin(), found.end(), file) == found.end()) found.push_back(file);
+                               return "";
                              }});
   AddCommand("expect-no-file", {"expect-no-file data|pictures \"RELATIVE\"", fileCheck,
                                 [fileIn](ScriptContext& context, const Args& args) -> std::string {
@@ -486,6 +489,7 @@ void ScriptDriver::AddBuiltInCommands() {
                               if (file.is_relative() && !context.screenshots.empty()) file = context.screenshots / file;
                               if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
                               context.display.Screenshot(file);
+                              context.screenshotsWritten.push_back(file);
                               WriteLine(context.out, "screenshot " + file.string());
                               return "";
                             }});

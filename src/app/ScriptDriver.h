@@ -7,7 +7,7 @@
 //
 // Built-in commands: wait, frames, tap, tap-at, slide, expect-scene, expect-no-scene,
 // expect-visible, expect-hidden, expect-text, expect-value, expect-log, expect-no-log,
-// expect-log-count, expect-file, expect-no-file, screenshot, dump. Other parts add theirs
+// expect-log-count, expect-file, expect-no-file, screenshot, dump (summary is app/SummaryScriptCommand). Other parts add theirs
 // with AddCommand. Positions and rects (tap-at, dump, messages) are pixels of a
 // screenshot at the 1920x1080 reference size: origin top left, y down. Each line the
 // script writes is flushed at once, so that it lands in order among the log's lines.
@@ -36,6 +36,11 @@ struct ScriptContext {
   std::ostream& out;
   // The log as the running script sees it (set by ScriptDriver::Run).
   ScriptLog* log = nullptr;
+  // What the run has shown so far, for its summary: screenshots written, and files that
+  // expect-file found in the data and the pictures folder.
+  std::vector<std::filesystem::path> screenshotsWritten{};
+  std::vector<std::filesystem::path> dataFilesFound{};
+  std::vector<std::filesystem::path> pictureFilesFound{};
 };
 
 class ScriptDriver {

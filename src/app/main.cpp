@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "app/App.h"
+#include "app/AssetsLocation.h"
 #include "app/CatalogueValidator.h"
 
 int main(int argc, char** argv) {
@@ -21,9 +22,12 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("modshelf ") + buildsettings::kVersion);
 
   AppOptions options;
-  std::string assets = "assets", data, pictures, ads, script, screenshots;
+  // No --assets: the folder is found from the executable's location (app/AssetsLocation.h).
+  std::string assets, data, pictures, ads, script, screenshots;
   std::uint64_t seed = 0;
-  cli.add_option("--assets", assets, "the assets folder (scenes, pictures, streaming assets)")
+  cli.add_option("--assets", assets,
+                 "the assets folder (scenes, pictures, streaming assets; default ../share/modshelf beside the "
+                 "executable's folder, else assets beside the build tree)")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--data", data, "the persistent-data folder (default $XDG_DATA_HOME/modshelf)");
   cli.add_option("--pictures", pictures, "the pictures folder for saved skins (default the XDG pictures folder)");
@@ -51,13 +55,24 @@ int main(int argc, char** argv) {
   cli.add_option("--script", script, "run this test script, then exit with its result")->check(CLI::ExistingFile);
   cli.add_option("--screenshots", screenshots, "where relative screenshot files of the script go");
 
-  std::string validateAssets = "assets";
+  std::string validateAssets;
   CLI::App* validate = cli.add_subcommand("validate", "check every scene, prefab and catalogue record and print each problem");
   validate->add_option("--assets", validateAssets, "the assets folder")->check(CLI::ExistingDirectory);
 
   CLI11_PARSE(cli, argc, argv);
 
-  if (*validate) return RunCatalogueValidate(validateAssets, std::cout, std::cerr);
+  auto located = [](std::string& folder) {
+    if (!folder.empty()) return true;
+    const AssetsSearch search = FindAssets(OwnExecutablePath());
+    if (!search.found) {
+      std::cerr << "modshelf: " << AssetsNotFoundMessage(search) << "\n";
+      return false;
+    }
+    folder = search.found->string();
+    return true;
+  };
+  if (*validate) return located(validateAssets) ? RunCatalogueValidate(validateAssets, std::cout, std::cerr) : 1;
+  if (!located(assets)) return 1;
 
   options.assets = assets;
   if (!data.empty()) options.data = data;

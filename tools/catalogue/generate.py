@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import addons  # noqa: E402
+import appicon  # noqa: E402
 import document  # noqa: E402
 import pngs  # noqa: E402
 import scenes  # noqa: E402
@@ -129,6 +130,7 @@ def generate(root, catalogue=None, say=print, workers=None):
     for files in results:
         for path, data in files:
             pngs.write(os.path.join(assets, path), data)
+    pngs.write(os.path.join(assets, appicon.PATH), pngs.encode(appicon.draw(), palette=False))
     for lang, table in translations(catalogue).items():
         text = json.dumps(table, indent=2, ensure_ascii=False, sort_keys=True) + "\n"
         pngs.write(os.path.join(assets, "localization", "translations", f"{lang}.json"), text.encode("utf-8"))

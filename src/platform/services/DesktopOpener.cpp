@@ -75,6 +75,7 @@ void DesktopOpener::Open(const std::string& target) {
     ShowNotice(NoticeFor(target, kCouldNotRun));
     return;
   }
+  log::Info(std::string(kHandedOver) + "\"" + target + "\" to " + program_);
   if (!Engine::HasCurrent()) {
     // No main thread to tell: only reap it, and log what cannot be told.
     std::thread([child, target, program = program_] {

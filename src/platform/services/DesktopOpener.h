@@ -15,6 +15,8 @@ namespace platform {
 class DesktopOpener final : public Opener {
  public:
   static constexpr const char* kDefaultProgram = "xdg-open";
+  // Each started hand-over is logged (info) as kHandedOver "\"TARGET\" to PROGRAM".
+  static constexpr const char* kHandedOver = "Handed over ";
 
   // `program` is looked up in PATH unless it holds a slash; empty means kDefaultProgram.
   explicit DesktopOpener(std::string program = kDefaultProgram);
