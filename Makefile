@@ -63,22 +63,24 @@ catalogue: deps
 	@/usr/bin/python3 -B tools/catalogue/generate.py
 	@/usr/bin/python3 -B tools/catalogue/publish.py --out $(CATALOGUE_OUT) \
 	  $(if $(CATALOGUE_KEY),--key $(CATALOGUE_KEY)) $(if $(CATALOGUE_KEY_ENV),--key-env $(CATALOGUE_KEY_ENV))
-# The debug suite cross-built for 32-bit Arm (armhf) and run under qemu user emulation. The
-# native tour runs first: the emulated tour's screenshots are compared with its own.
-test-armhf: build-test
-	@bash tools/install-deps.sh tools/packages.txt tools/packages-armhf.txt
-	@ctest --preset debug -R '^road\.tour_of_the_bundled_catalogue$$'
-	@cmake --preset armhf >/dev/null
-	@cmake --build --preset armhf -j $(JOBS)
-	@ctest --preset armhf
 
-# The same for 64-bit Arm (arm64, aarch64): nearly every phone in use today.
-test-arm64: build-test
-	@bash tools/install-deps.sh tools/packages.txt tools/packages-arm64.txt
+# The debug suite cross-built for Arm and run under qemu user emulation: 32-bit (armhf) and
+# 64-bit (arm64, aarch64: nearly every phone in use today). The native tour runs first: the
+# emulated tour's screenshots are compared with its own. ROAD_ONLY=1 builds only the
+# executable and runs only the road tests (the app end to end, the tour compared), as CI
+# does for one of the two (see .ci/run).
+ROAD_ONLY ?=
+define arm_stage
+	@bash tools/install-deps.sh tools/packages.txt tools/packages-$(1).txt
 	@ctest --preset debug -R '^road\.tour_of_the_bundled_catalogue$$'
-	@cmake --preset arm64 >/dev/null
-	@cmake --build --preset arm64 -j $(JOBS)
-	@ctest --preset arm64
+	@cmake --preset $(1) >/dev/null
+	@cmake --build --preset $(1) -j $(JOBS) $(if $(ROAD_ONLY),--target modshelf modshelf_compare_shots)
+	@ctest --preset $(1) $(if $(ROAD_ONLY),-R '^road\.')
+endef
+test-armhf: build-test
+	$(call arm_stage,armhf)
+test-arm64: build-test
+	$(call arm_stage,arm64)
 
 # Every benchmark and its baselines (a bare SDL program, cat, dd), pinned to BENCH_CPUS and
 # repeated, as one table of medians and ratios; BENCH_ARGS passes more (e.g. --before DIR).

@@ -56,4 +56,9 @@ run --headless --data "$work/data" --pictures "$work/pictures" --screenshots "$w
     --script "$root/usr/share/modshelf/scripts/tour.script" >"$work/tour.log" 2>&1 || { cat "$work/tour.log"; fail "the tour"; }
 grep "assets $root/usr/share/modshelf" "$work/tour.log" >/dev/null || { cat "$work/tour.log"; fail "the tour ran on other assets"; }
 [[ -f "$work/data/lumberjack.mcaddon" && -f "$work/pictures/Skins Minecraft/diver.png" ]] || fail "the tour's files"
+# Its summary names what it left and where.
+for line in "  15 screenshots in $work/shots" "  installed: $work/data/lumberjack.mcaddon" \
+            "  saved: $work/pictures/Skins Minecraft/diver.png" "  handed over: \"$work/data/lumberjack.mcaddon\" to true"; do
+  grep -qxF -- "$line" "$work/tour.log" || { cat "$work/tour.log"; fail "the tour's summary lacks: $line"; }
+done
 echo "ok   the unpacked package validates and plays the tour from /"
