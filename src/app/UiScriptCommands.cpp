@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptObjects.h"
 #include "platform/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ScrollView.h"
 
 namespace {
 
@@ -112,6 +115,47 @@ std::string Scroll(ScriptContext& context, const Args& args) {
   return "";
 }
 
+// Scrolls each scroll view above the object, innermost first, by as little as brings the
+// object wholly into its viewport, as a user scrolls until an entry shows: where it shows
+// already, nothing moves.
+std::string ScrollIntoView(ScriptContext& context, const Args& args) {
+  std::string why;
+  Object* object = FindObject(context.engine, args[0], why);
+  if (!object) return why;
+  for (Object* o = object->Parent(); o; o = o->Parent()) {
+    auto* view = o->GetComponent<platform::ScrollView>();
+    if (!view || !view->Enabled()) continue;
+    const Rect inner = platform::Layout::ScreenRect(*object);
+    const Rect port = platform::Layout::ScreenRect(view->Viewport());
+    // Canvas y grows upwards: a positive offset moves the content up.
+    float delta = 0;
+    if (inner.y < port.y) delta = port.y - inner.y;
+    if (inner.y + inner.height - delta > port.y + port.height) delta = port.y + port.height - (inner.y + inner.height);
+    if (delta != 0) view->SetOffset(view->GetOffset() + delta);
+  }
+  context.engine.RunFrame();
+  return WhyNotVisible(*object).empty() ? "" : Quote(args[0]) + " is not visible: " + WhyNotVisible(*object);
+}
+
+std::string ResizeArgs(const Args& args) {
+  if (args.size() != 1) return "takes 1 argument, found " + std::to_string(args.size());
+  try {
+    ParseWindowSize(args[0]);
+  } catch (const std::invalid_argument& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// The window (or the headless frame) resized, as a user turns the phone or drags the
+// window's edge; the next frames see the new size.
+std::string Resize(ScriptContext& context, const Args& args) {
+  const WindowSize size = ParseWindowSize(args[0]);
+  context.display.Resize(size.width, size.height);
+  context.engine.RunFrame();
+  return "";
+}
+
 std::string ExpectVisible(ScriptContext& context, const Args& args) {
   std::string why;
   VisibleObject(context, args, why);
@@ -123,5 +167,7 @@ std::string ExpectVisible(ScriptContext& context, const Args& args) {
 void AddUiScriptCommands(ScriptDriver& driver) {
   driver.AddCommand("drag", {"drag PATH DX DY", PathAndNumbers(2), Drag});
   driver.AddCommand("scroll", {"scroll PATH DY", PathAndNumbers(1), Scroll});
+  driver.AddCommand("scroll-into-view", {"scroll-into-view PATH", PathAndNumbers(0), ScrollIntoView});
+  driver.AddCommand("resize", {"resize WIDTHxHEIGHT", ResizeArgs, Resize});
   driver.AddCommand("expect-visible", {"expect-visible PATH", PathAndNumbers(0), ExpectVisible});
 }

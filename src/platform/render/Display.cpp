@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace platform {
 
@@ -56,6 +58,11 @@ struct Display::Impl {
 
   bool OpenWindow(std::string& problem);
   void OpenHeadless();
+  void MakeHeadlessTarget();
+  void FreeHeadlessTarget();
+  // Where a window of the asked size goes: inside the usable part of its display, smaller
+  // when the display has less room.
+  void PlaceWindow();
   void CloseTarget();
   void UpdateSize();
   void Poll();
@@ -112,6 +119,7 @@ bool Display::Impl::OpenWindow(std::string& problem) {
     problem = SDL_GetError();
     return false;
   }
+  PlaceWindow();
   Uint32 flags = SDL_RENDERER_ACCELERATED;
   if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   renderer = SDL_CreateRenderer(window, -1, flags);
@@ -124,11 +132,39 @@ bool Display::Impl::OpenWindow(std::string& problem) {
   return true;
 }
 
+void Display::Impl::PlaceWindow() {
+  int index = SDL_GetWindowDisplayIndex(window);
+  if (index < 0) index = 0;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w < 1 || usable.h < 1) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int roomW = std::max(1, usable.w - left - right);
+  const int roomH = std::max(1, usable.h - top - bottom);
+  int w = options.width;
+  int h = options.height;
+  if (w > roomW || h > roomH) {
+    // Smaller, with the shape asked for: a portrait window stays portrait.
+    const double fit = std::min(static_cast<double>(roomW) / w, static_cast<double>(roomH) / h);
+    w = std::max(1, static_cast<int>(w * fit));
+    h = std::max(1, static_cast<int>(h * fit));
+    SDL_SetWindowSize(window, w, h);
+  }
+  // Centred on the usable part of the display, title bar included, so that no edge (and
+  // above all not the top, where the header is) lies out of reach.
+  SDL_SetWindowPosition(window, usable.x + left + (roomW - w) / 2, usable.y + top + (roomH - h) / 2);
+}
+
 void Display::Impl::OpenHeadless() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("the headless display cannot start: ") + SDL_GetError());
   videoReady = true;
+  MakeHeadlessTarget();
+  headless = true;
+}
+
+void Display::Impl::MakeHeadlessTarget() {
   // Zeroed by calloc, which a fresh mapping already is, rather than by a pass over every
   // pixel before the first frame paints them all anyway.
   if (options.width <= std::numeric_limits<int>::max() / 4)
@@ -140,7 +176,16 @@ void Display::Impl::OpenHeadless() {
     SDL_OutOfMemory();
   renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
   if (!renderer) throw std::runtime_error(std::string("the headless display cannot draw: ") + SDL_GetError());
-  headless = true;
+}
+
+void Display::Impl::FreeHeadlessTarget() {
+  ui.reset();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (target) SDL_FreeSurface(target);
+  SDL_free(targetPixels);
+  renderer = nullptr;
+  target = nullptr;
+  targetPixels = nullptr;
 }
 
 void Display::Impl::CloseTarget() {
@@ -166,6 +211,8 @@ void Display::Impl::UpdateSize() {
     height = options.height;
   }
   Screen::SetSize(width, height);
+  // Laid out for the new size before anything of this frame looks at where things are.
+  ScreenLayout::Follow();
 }
 
 Vec2 Display::Impl::FromWindow(float x, float y) const {
@@ -355,9 +402,29 @@ std::int64_t Display::LastPixelsDrawn() const noexcept { return impl_->lastPixel
 std::size_t Display::LastRectsDrawn() const noexcept { return impl_->lastRects; }
 void Display::InvalidateFrame() noexcept { impl_->dirty = true; }
 
+void Display::Resize(int width, int height) {
+  Impl& d = *impl_;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  d.options.width = width;
+  d.options.height = height;
+  if (!d.headless) {
+    // The window's size event follows and lays out, as when the user resizes it.
+    SDL_SetWindowSize(d.window, width, height);
+    d.PlaceWindow();
+    return;
+  }
+  d.FreeHeadlessTarget();
+  d.MakeHeadlessTarget();
+  d.ui = std::make_unique<render::UiRenderer>(d.renderer, d.options.fontFile, d.target);
+  d.dirty = true;
+  d.UpdateSize();
+}
+
 void Display::Render() {
   Impl& d = *impl_;
   Screen::SetSize(d.width, d.height);
+  ScreenLayout::Follow();
   const std::uint64_t tree = TreeChanges::Version();
   const std::uint64_t repaint = Graphic::RepaintVersion();
   if (!d.dirty && tree == d.lastTree && repaint == d.lastRepaint) return;
@@ -375,6 +442,7 @@ void Display::Render() {
 void Display::Screenshot(const std::filesystem::path& file) {
   Impl& d = *impl_;
   Screen::SetSize(d.width, d.height);
+  ScreenLayout::Follow();
   const std::vector<PlacedGraphic>& graphics = DrawOrder::Current();
   d.lastTree = TreeChanges::Version();
   d.lastRepaint = Graphic::RepaintVersion();

@@ -46,6 +46,11 @@ class Display {
   int Width() const noexcept;
   int Height() const noexcept;
 
+  // Gives the target a new size in pixels (sides below 1 are taken as 1): a window asks
+  // for it and stays on its display, the headless target is made again at that size. Every
+  // loaded scene lays out again for it at once (ScreenLayout).
+  void Resize(int width, int height);
+
   // What the render phase does: draws the current state, unless it looks exactly as the
   // last frame drawn (then nothing is drawn or presented). Where the target keeps its
   // pixels (headless, or a window drawing into a texture of its own) only what changed is

@@ -38,10 +38,14 @@ Vec2 GridLayout::Arrange(const std::vector<Object*>& children, const Rect& own) 
   const float gapX = std::max(spacing_.x, 0.0f);
   const float gapY = std::max(spacing_.y, 0.0f);
   int columns = columns_;
+  float centring = 0;
   if (columns <= 0) {
     const float room = own.width - padding_.left - padding_.right + gapX;
     const float step = cellW + gapX;
-    columns = step > 0 ? static_cast<int>(std::floor(room / step)) : 1;
+    // A column short of fitting by a rounding error of the canvas scale still fits.
+    columns = std::clamp(step > 0 ? static_cast<int>(std::floor(room / step + 1e-3f)) : 1, 1, 100000);
+    // The room that no further column fits in is shared by both sides.
+    centring = std::max(0.0f, (room - static_cast<float>(columns) * step) / 2);
   }
   columns = std::clamp(columns, 1, 100000);
   usedColumns_ = columns;
@@ -55,7 +59,7 @@ Vec2 GridLayout::Arrange(const std::vector<Object*>& children, const Rect& own) 
   const float anchorY = fromBottom ? 0.0f : 1.0f;
   const float signX = fromRight ? -1.0f : 1.0f;
   const float signY = fromBottom ? 1.0f : -1.0f;
-  const float startX = fromRight ? padding_.right : padding_.left;
+  const float startX = (fromRight ? padding_.right : padding_.left) + centring;
   const float startY = fromBottom ? padding_.bottom : padding_.top;
   for (int i = 0; i < count; ++i) {
     RectTransform& rect = children[static_cast<std::size_t>(i)]->Rect();

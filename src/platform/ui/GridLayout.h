@@ -2,8 +2,10 @@
 // GridLayout: places the active children of its object in a grid of equal cells, row by
 // row from the start corner (each row fills from that corner's side), inside the padding.
 // With a fixed column count the object fits both width and height to the grid; with
-// "as many as fit" (columns 0) the columns follow the object's width and only its height
-// fits. Authored fields: cellSize [w, h], spacing [x, y], padding {...}, columns (0: as many
+// "as many as fit" (columns 0) the columns follow the object's width (the room left over
+// split between both sides, so the grid stays centred) and only its height fits, and a
+// resized screen lays the grid out again (ScreenLayout). Authored fields: cellSize [w, h],
+// spacing [x, y], padding {...}, columns (0: as many
 // as fit), startCorner (0 upper left, 1 upper right, 2 lower left, 3 lower right),
 // fitContent (true: the object is resized to the grid).
 #include "platform/ui/LayoutGroup.h"

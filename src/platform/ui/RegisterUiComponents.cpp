@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PortraitRect.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -24,6 +25,7 @@ void RegisterUiComponents() {
   registry.Register<VerticalLayout>("VerticalLayout");
   registry.Register<ScrollView>("ScrollView");
   registry.Register<RectMask>("RectMask");
+  registry.Register<PortraitRect>("PortraitRect");
 }
 
 }  // namespace platform

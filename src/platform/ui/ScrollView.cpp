@@ -111,6 +111,27 @@ void ScrollView::SetOffset(float offset) {
   lastOffset_ = Place(offset);
 }
 
+Object* ScrollView::FirstChildInView() const {
+  if (Geometry g; !Measure(g)) return nullptr;
+  const Rect view = Layout::ScreenRect(Viewport());
+  for (const auto& child : content_.TryGet()->Children()) {
+    if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+    const Rect rect = Layout::ScreenRect(*child);
+    if (rect.y < view.y + view.height && rect.y + rect.height > view.y) return child.get();
+  }
+  return nullptr;
+}
+
+void ScrollView::ScrollToChild(const Object& child) {
+  CheckAlive();
+  Geometry g;
+  if (!Measure(g) || child.Parent() != content_.TryGet()) return;
+  const Rect inner = std::as_const(*content_.TryGet()).Rect().Resolve(Layout::PlacementOf(Viewport()).local);
+  const Rect rect = std::as_const(child).Rect().Resolve({0, 0, inner.width, inner.height});
+  // The child's top below the content's top, in the content's own units.
+  SetOffset(inner.height - (rect.y + rect.height));
+}
+
 void ScrollView::Awake() {
   EnsureMask();
   lastOffset_ = Place(GetOffset());

@@ -36,6 +36,12 @@ class ScrollView : public Component, public IScrollHandler {
   bool IsDragging() const noexcept { return dragging_; }
   bool IsMoving() const noexcept { return velocity_ != 0 || dragging_; }
 
+  // The first active child of the content that shows in the viewport, or null.
+  Object* FirstChildInView() const;
+  // Scrolls so that `child` of the content starts at the viewport's top, as far as the
+  // range allows; stops a fling. Throws MissingObject once destroyed.
+  void ScrollToChild(const Object& child);
+
   Object* Content() const { return content_.TryGet(); }
   Object& Viewport() const;
   // Setters throw MissingObject once destroyed. A null viewport means the own object.

@@ -53,8 +53,9 @@ TEST_F(LayoutGroupTest, Grid_PlacesCellsFromTheStartCornerAndFitsTheContent) {
   const Case cases[] = {
       {"two columns from the upper left", 2, GridCorner::UpperLeft, {105, 793, 200, 100}, {315, 793, 200, 100},
        {105, 553, 200, 100}, {100, 550, 430, 350}},
-      {"as many as fit (4) from the upper left", 0, GridCorner::UpperLeft, {105, 793, 200, 100}, {315, 793, 200, 100},
-       {105, 673, 200, 100}, {100, 670, 1000, 230}},
+      // The 150 units that a fifth column does not fit in are split between both sides.
+      {"as many as fit (4) from the upper left", 0, GridCorner::UpperLeft, {180, 793, 200, 100}, {390, 793, 200, 100},
+       {180, 673, 200, 100}, {100, 670, 1000, 230}},
       {"two columns from the upper right", 2, GridCorner::UpperRight, {315, 793, 200, 100}, {105, 793, 200, 100},
        {315, 553, 200, 100}, {100, 550, 430, 350}},
       {"two columns from the lower left", 2, GridCorner::LowerLeft, {105, 553, 200, 100}, {315, 553, 200, 100},
