@@ -44,7 +44,12 @@ TEST_F(RateWindowTest, TheStarsDecideWhetherTheRateButtonShowsAndWorks) {
     Stars().SetValue(row.stars);
     Engine().RunFrame();
     EXPECT_EQ(RateButton().ActiveSelf(), row.shown);
-    EXPECT_EQ(RateButton().GetComponent<platform::Button>()->Enabled(), row.works);
+    auto* button = RateButton().GetComponent<platform::Button>();
+    EXPECT_EQ(button->Enabled(), row.works);
+    // A dead button looks it: the disabled tint, as a non-interactable one shows.
+    if (row.shown) {
+      EXPECT_EQ(button->TargetGraphic()->GetTint() == button->GetColors().disabled, !row.works);
+    }
     if (row.shown && !row.works) {
       TapOn("Rate", "Canvas/Dialog/RateButton");  // a dead button: nothing happens
       EXPECT_FALSE(rate.IsDone());

@@ -41,7 +41,9 @@ void Button::ApplyTint() {
   Graphic* graphic = TargetGraphic();
   if (!graphic) return;
   Color tint = colors_.normal;
-  if (!interactable_) {
+  // A button that cannot be pressed looks it, whichever way it is dead: not interactable,
+  // or its component switched off.
+  if (!interactable_ || !Enabled()) {
     tint = colors_.disabled;
   } else if (auto* events = EventSystem::Current(); events && IsActiveAndEnabled()) {
     const Object& self = GetObject();

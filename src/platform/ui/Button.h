@@ -4,6 +4,7 @@
 // there and raises nothing. Its target graphic (the Graphic on its own object unless
 // authored) is tinted for the normal, hovered, pressed and disabled states, whenever one of
 // them may have changed (the event system tells it of hover and press), never per frame.
+// It shows the disabled tint while it is not interactable or while it is switched off.
 //
 // Derived buttons: `onClick()` is the event app code listens to. A derived class may hide
 // it with an event of its own and listen to the widget's own click through
