@@ -7,6 +7,8 @@
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
 #include "platform/base/Log.h"
+#include "platform/core/Object.h"
+#include "platform/ui/ScrollView.h"
 #include "shell/Constants.h"
 #include "shell/SceneUtils.h"
 #include "skins/SkinLoadWindow.h"
@@ -40,6 +42,8 @@ platform::Task<> Skin::ShowPrompt() {
       if (saved) {
         platform::Ref<platform::Object> label(_skinDownloadedText->GetObject());
         label->SetActive(true);
+        // Told where the user can see it: a tile partly scrolled away would clip the label.
+        if (auto* scroll = platform::ScrollView::Around(*label)) scroll->ScrollIntoView(*label);
         StartRoutine(HideAfterTime(label, kLabelSeconds));
       }
     }

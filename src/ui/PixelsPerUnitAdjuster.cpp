@@ -1,6 +1,5 @@
 #include "ui/PixelsPerUnitAdjuster.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -31,10 +30,12 @@ void PixelsPerUnitAdjuster::Awake() {
     return;
   }
   const float w = _image->GetSprite()->Bounds().size.x;
-  // A portrait canvas is a landscape one turned: its long side stands for the width, so
-  // the row comes out as on the same screen held sideways.
-  const platform::Vec2 canvas = platform::Screen::CanvasSize();
-  const float r = std::max(canvas.x, canvas.y) / _referenceWidth;
+  // The row lives on the canvas, which scales its reference to the screen: measured in
+  // canvas units, the screen's width (its long side, a portrait canvas being a landscape
+  // one turned) is the reference width, never less; what a screen wider than 16:9 has
+  // beyond it is canvas to the sides, not a bigger row. Counting that too, a 21:9 row would
+  // hold more stars and spill into a second row.
+  const float r = platform::Screen::kReferenceWidth / _referenceWidth;
   const float m = (r * _referenceppu) / (w / static_cast<float>(_starsAmount));
   if (!(w > 0) || !std::isfinite(m) || !(m > 0)) {
     platform::log::Error(where + ": no usable multiplier (sprite width " + FloatText(w) + ", " +

@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/BackKeyButton.h"
 #include "ui/BlockRaycastScript.h"
+#include "ui/CentredButtonRow.h"
 #include "ui/ColorGroup.h"
 #include "ui/ImageColorChanger.h"
 #include "ui/LocalizationText.h"
@@ -26,4 +27,5 @@ void RegisterUiHelpers() {
   registry.Register<LocalizationText>("LocalizationText").companions = {"Text"};
   registry.Register<BlockRaycastScript>("BlockRaycastScript");
   registry.Register<BackKeyButton>("BackKeyButton").companions = {"Button"};
+  registry.Register<CentredButtonRow>("CentredButtonRow");
 }

@@ -40,26 +40,27 @@ class PixelsPerUnitAdjusterTest : public HelpersTest {
 
 TEST_F(PixelsPerUnitAdjusterTest, Created_SetsTheMultiplier_AndLogsMThenR) {
   struct Case {
-    int screenWidth;
+    int width, height;
     int spritePixels;
     float pixelsPerUnit;
     float multiplier;
     std::vector<std::string> lines;
   };
-  // Screens measured in canvas units: 1280x720 and 1920x1080 are both 1920 wide; a
-  // 2560x1080 screen is 2560 wide at a canvas scale of 1.
+  // Screens measured in canvas units, no wider than the 1920 reference: 1280x720,
+  // 1920x1080 and a 4:3 1024x768 are 1920 wide; 20:9 (2400x1080) and 21:9 (2560x1080) add
+  // canvas to the sides and keep the row as it is. Against the default reference width of
+  // 2560, r is 0.75 on all of them.
   const std::vector<Case> cases{
-      // The reference width: the reference multiplier times the stars over the width.
-      {2560, 250, 100, 0.55f * 5 / 2.5f, {"1.1", "1"}},
-      {2560, 100, 50, 0.55f * 5 / 2.0f, {"1.375", "1"}},
-      // Three quarters of the reference width, on a small window and a large one alike.
-      {1280, 500, 100, (0.75f * 0.55f) / (5.0f / 5.0f), {"0.41250002", "0.75"}},
-      {1920, 500, 100, (0.75f * 0.55f) / (5.0f / 5.0f), {"0.41250002", "0.75"}},
+      {1280, 720, 500, 100, (0.75f * 0.55f) / (5.0f / 5.0f), {"0.41250002", "0.75"}},
+      {1920, 1080, 500, 100, (0.75f * 0.55f) / (5.0f / 5.0f), {"0.41250002", "0.75"}},
+      {1024, 768, 250, 100, (0.75f * 0.55f) / (2.5f / 5.0f), {"0.82500005", "0.75"}},
+      {2400, 1080, 250, 100, (0.75f * 0.55f) / (2.5f / 5.0f), {"0.82500005", "0.75"}},
+      {2560, 1080, 100, 50, (0.75f * 0.55f) / (2.0f / 5.0f), {"1.03125", "0.75"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.screenWidth);
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     platform::log::ClearCaptured();
-    platform::Screen::SetSize(c.screenWidth, c.screenWidth == 2560 ? 1080 : c.screenWidth * 9 / 16);
+    platform::Screen::SetSize(c.width, c.height);
     platform::Image& image = MakeImage(c.spritePixels, c.pixelsPerUnit);
     image.GetObject().AddComponent<PixelsPerUnitAdjuster>();
     EXPECT_FLOAT_EQ(image.GetPixelsPerUnitMultiplier(), c.multiplier);

@@ -11,6 +11,7 @@
 #include "HelpersFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "ui/BackKey.h"
@@ -102,9 +103,10 @@ TEST_F(TaggedScenesTest, PromptsPopInQuicklyOverABackdropThatCatchesClicks) {
 }
 
 TEST_F(TaggedScenesTest, TheRateStarsMakeOneRowOfFiveOnEveryScreen) {
-  // The default window, a phone-sized 16:9 screen, a 4:3 one and a portrait phone.
-  for (const auto& [width, height] :
-       {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{720, 1280}}) {
+  // The default window, a phone-sized 16:9 screen, a 4:3 one, 20:9 and 21:9 phones, and a
+  // portrait phone.
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768},
+                                      std::pair{2400, 1080}, std::pair{2560, 1080}, std::pair{720, 1280}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     platform::Screen::SetSize(width, height);
     platform::Scene& scene = Open("Rate", ShippedAssets());
@@ -115,5 +117,31 @@ TEST_F(TaggedScenesTest, TheRateStarsMakeOneRowOfFiveOnEveryScreen) {
       EXPECT_NEAR(image.TileSize().x * 5, row.x, 0.5f);
       EXPECT_GE(image.TileSize().y, row.y - 0.5f) << "one row, not a second one peeking out";
     }
+  }
+}
+
+TEST_F(TaggedScenesTest, TheRateDialogClearsTheLaunchHeader_AndItsButtonsStayCentred) {
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    platform::Screen::SetSize(width, height);
+    platform::Scene& launch = Open("ModLaunch", ShippedAssets());
+    platform::Scene& rate = Open("Rate", ShippedAssets());
+    Engine().RunFor(0.5);  // the dialog's pop-in
+    const platform::Rect header = platform::Layout::ScreenRect(Find(launch, "Canvas/Header"));
+    const platform::Rect dialog = platform::Layout::ScreenRect(Find(rate, "Canvas/Dialog"));
+    EXPECT_LE(dialog.y + dialog.height, header.y - 10) << "the dialog's top stays clear of the header";
+
+    const float centre = dialog.Center().x;
+    Object& close = Find(rate, "Canvas/Dialog/CloseButton");
+    Object& rateButton = Find(rate, "Canvas/Dialog/RateButton");
+    EXPECT_FALSE(rateButton.ActiveSelf());
+    EXPECT_NEAR(platform::Layout::ScreenRect(close).Center().x, centre, 0.5f) << "alone, close is centred";
+    rateButton.SetActive(true);
+    const platform::Rect left = platform::Layout::ScreenRect(close), right = platform::Layout::ScreenRect(rateButton);
+    EXPECT_NEAR((left.x + right.x + right.width) / 2, centre, 0.5f) << "the pair is centred";
+    EXPECT_LT(left.x + left.width, right.x);
+    for (auto* scene : {&rate, &launch})
+      for (const auto& root : scene->Roots()) root->Destroy();
+    Engine().RunFrame();
   }
 }

@@ -86,6 +86,24 @@ float ScrollView::MaxOffset() const {
   return std::max(0.0f, g.contentHeight - g.viewportHeight);
 }
 
+void ScrollView::ScrollIntoView(const Object& target) {
+  const Rect view = Layout::ScreenRect(Viewport());
+  const Rect shown = Layout::ScreenRect(target);
+  // Canvas units, y up: a larger offset moves the content, and the target, up.
+  float move = 0;
+  if (shown.y + shown.height > view.y + view.height || shown.height > view.height)
+    move = (view.y + view.height) - (shown.y + shown.height);
+  else if (shown.y < view.y)
+    move = view.y - shown.y;
+  if (move != 0) SetOffset(GetOffset() + move);
+}
+
+ScrollView* ScrollView::Around(const Object& object) {
+  for (const Object* at = &object; at; at = at->Parent())
+    if (auto* view = at->GetComponent<ScrollView>()) return view;
+  return nullptr;
+}
+
 float ScrollView::GetOffset() const {
   Geometry g;
   if (!Measure(g)) return 0;

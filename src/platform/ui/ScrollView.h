@@ -29,6 +29,11 @@ class ScrollView : public Component, public IScrollHandler {
   // Scrolls to `offset`, clamped to the range; stops a fling. Throws MissingObject once
   // destroyed.
   void SetOffset(float offset);
+  // Scrolls, as little as it takes, so that `target` (inside the content) lies wholly
+  // inside the viewport, or its top edge at the viewport's top when it is taller.
+  void ScrollIntoView(const Object& target);
+  // The nearest scroll view on `object` or above it, or null.
+  static ScrollView* Around(const Object& object);
   // The largest offset the content allows now.
   float MaxOffset() const;
   // Reference units per second, positive while the content moves up.

@@ -258,3 +258,23 @@ TEST_F(ScrollViewTest, AtRestFramesCollectNoDrawList) {
 }
 
 }  // namespace
+
+TEST_F(ScrollViewTest, ScrollIntoView_MovesOnlyAsFarAsItTakes) {
+  const Rect view = Layout::ScreenRect(*viewport_);
+  auto inside = [&](int entry) {
+    const Rect r = Layout::ScreenRect(entries_[static_cast<std::size_t>(entry)]->GetObject());
+    return r.y >= view.y - 0.01f && r.y + r.height <= view.y + view.height + 0.01f;
+  };
+  ASSERT_FALSE(inside(60));
+  view_->ScrollIntoView(entries_[60]->GetObject());
+  EXPECT_TRUE(inside(60));
+  // At the viewport's bottom edge: the least move that shows it.
+  EXPECT_NEAR(Layout::ScreenRect(entries_[60]->GetObject()).y, view.y, 0.01f);
+  const float offset = view_->GetOffset();
+  view_->ScrollIntoView(entries_[61]->GetObject());  // the same row: nothing moves
+  EXPECT_EQ(view_->GetOffset(), offset);
+  view_->ScrollIntoView(entries_[0]->GetObject());  // back up to the top row
+  EXPECT_TRUE(inside(0));
+  EXPECT_EQ(ScrollView::Around(entries_[3]->GetObject()), view_);
+  EXPECT_EQ(ScrollView::Around(*scroll_->Parent()), nullptr);
+}
