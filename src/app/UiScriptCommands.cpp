@@ -124,14 +124,7 @@ std::string ScrollIntoView(ScriptContext& context, const Args& args) {
   if (!object) return why;
   for (Object* o = object->Parent(); o; o = o->Parent()) {
     auto* view = o->GetComponent<platform::ScrollView>();
-    if (!view || !view->Enabled()) continue;
-    const Rect inner = platform::Layout::ScreenRect(*object);
-    const Rect port = platform::Layout::ScreenRect(view->Viewport());
-    // Canvas y grows upwards: a positive offset moves the content up.
-    float delta = 0;
-    if (inner.y < port.y) delta = port.y - inner.y;
-    if (inner.y + inner.height - delta > port.y + port.height) delta = port.y + port.height - (inner.y + inner.height);
-    if (delta != 0) view->SetOffset(view->GetOffset() + delta);
+    if (view && view->Enabled()) view->ScrollIntoView(*object);
   }
   context.engine.RunFrame();
   return WhyNotVisible(*object).empty() ? "" : Quote(args[0]) + " is not visible: " + WhyNotVisible(*object);
