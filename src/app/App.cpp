@@ -25,6 +25,7 @@
 #include "ui/ColorScheme.h"
 #include "platform/services/File.h"
 #include "platform/services/Gallery.h"
+#include "platform/services/Localization.h"
 #include "skins/SkinLoadWindow.h"
 
 void AddAppScriptCommands(ScriptDriver& driver) {
@@ -61,6 +62,34 @@ WindowSize ParseWindowSize(std::string_view text) {
   return size;
 }
 
+namespace {
+
+// The language asked for (or the system's) becomes one the string tables have: itself, or
+// the same language in another region ("pt" is pt-BR); anything else is English, with a
+// warning that names the languages there are when the user asked for it.
+void SettleLanguage(const std::string& asked) {
+  const auto languages = platform::Localization::Languages("translations");
+  if (languages.empty()) return;
+  const std::string current = platform::Localization::CurrentLanguage();
+  const std::string closest = platform::Localization::Closest(current, languages);
+  if (closest == current) return;
+  if (!closest.empty()) {
+    platform::Localization::SelectLanguage(closest);
+    return;
+  }
+  std::string names;
+  for (const std::string& language : languages) names += (names.empty() ? "" : ", ") + language;
+  const std::string line = "There are no texts in the language \"" + current + "\"; English is used (the languages: " +
+                           names + ")";
+  if (asked.empty())
+    platform::log::Info(line);
+  else
+    platform::log::Warning(line);
+  platform::Localization::SelectLanguage(platform::Localization::kFallbackLanguage);
+}
+
+}  // namespace
+
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
   // A write past the file-size limit must fail as a full disk does (and be told to the
   // user), not kill the app.
@@ -83,6 +112,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     return 1;
   }
   platform::log::OpenFile(platform::AppPaths::PersistentDataPath() / "modshelf.log");
+  SettleLanguage(options.language);
   // A run killed during an atomic write leaves its temporary; nothing else would remove it.
   platform::File::RemoveStaleTemporaries(platform::AppPaths::PersistentDataPath(), true);
   platform::Gallery::RemoveStaleTemporaries(SkinLoadWindow::kAlbum);

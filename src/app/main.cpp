@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   cli.add_option("--data", data, "the persistent-data folder (default $XDG_DATA_HOME/modshelf)");
   cli.add_option("--pictures", pictures, "the pictures folder for saved skins (default the XDG pictures folder)");
-  cli.add_option("--lang", options.language, "the language code, e.g. en or de (default the system locale)");
+  cli.add_option("--lang", options.language,
+                 "the language: en, de, fr, es, pt-BR or ru (pt is pt-BR; default the system locale, else English)");
   std::string theme;
   CLI::Option* themeOption =
       cli.add_option("--theme", theme, "the colour scheme, a file of assets/themes: dark or light (default dark)");

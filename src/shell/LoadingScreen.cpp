@@ -18,15 +18,17 @@ namespace {
 constexpr const char* kFailedKey = "ui.loading.failed";
 constexpr const char* kFailedText = "The catalogue could not be loaded.";
 
-// The message must show even when the string table itself is what is broken.
-std::string FailureText() {
+// The text of `key`, or `fallback` where the table has none; it must show even when the
+// string table itself is what is broken.
+std::string Translated(const std::string& key, const std::string& fallback) {
+  if (key.empty()) return fallback;
   try {
-    std::string text = platform::Localization::GetLocalizedString("translations", kFailedKey);
-    if (text != platform::Localization::MissingMarker("translations", kFailedKey)) return text;
+    std::string text = platform::Localization::GetLocalizedString("translations", key);
+    if (text != platform::Localization::MissingMarker("translations", key)) return text;
   } catch (const std::exception& error) {
-    platform::log::Warning(std::string("The loading screen's failure text is unavailable: ") + error.what());
+    platform::log::Warning("The loading screen's text " + key + " is unavailable: " + error.what());
   }
-  return kFailedText;
+  return fallback;
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ platform::Task<> LoadingScreen::LoadAll(LoadingQueue loadingOperations) {
   StartRoutine(UpdateProgressBar());
   for (const auto& operation : loadingOperations) {
     ResetFill();
-    _loadingInfo->SetText(operation->Description());
+    _loadingInfo->SetText(Translated(operation->DescriptionKey(), operation->Description()));
     std::function<void(float)> onProgress = [this](float progress) { OnProgress(progress); };
     std::exception_ptr failure;
     try {
@@ -70,7 +72,7 @@ platform::Task<> LoadingScreen::LoadAll(LoadingQueue loadingOperations) {
 void LoadingScreen::ShowFailure(const std::string& description, std::exception_ptr failure) {
   platform::log::Error("The loading step \"" + description + "\" failed: " + platform::log::Describe(failure));
   _progressFill->GetObject().SetActive(false);
-  _loadingInfo->SetText(FailureText());
+  _loadingInfo->SetText(Translated(kFailedKey, kFailedText));
 }
 
 void LoadingScreen::OnProgress(float progress) { _targetProgress = progress; }

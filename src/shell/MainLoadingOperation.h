@@ -17,6 +17,7 @@ class MainLoadingOperation : public ILoadingOperation {
   explicit MainLoadingOperation(float secondsToLoad) : _secondsToLoad(secondsToLoad) {}
 
   std::string Description() const override { return "Loading..."; }
+  std::string DescriptionKey() const override { return "ui.loading.text"; }
   // Fails when the catalogue scene cannot be loaded or the advert facade is missing.
   platform::Task<> Load(std::function<void(float)> onProgress) override;
 

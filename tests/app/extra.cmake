@@ -107,3 +107,16 @@ notice_road(open_with_no_tool opener-3 en to_launch.script unlock.script launch_
 notice_road(store_page_not_opened opener-3 ru to_launch.script rate_store_fails.script)
 notice_road(no_rewarded_advert none en to_launch.script no_rewarded.script)
 notice_road(skin_not_saved pictures-under-file en skin_save_fails.script)
+
+# --lang: an unknown code falls back to English with a warning naming the six; "pt" is pt-BR;
+# --help lists them.
+foreach(lang xx pt)
+  set(script ${CMAKE_CURRENT_SOURCE_DIR}/app/language/$<IF:$<STREQUAL:${lang},xx>,unknown,portuguese>.script)
+  add_test(NAME road.language_${lang}
+           COMMAND ${MODSHELF_APP} --assets ${CMAKE_SOURCE_DIR}/assets --lang ${lang} --headless
+                   --data ${ROAD_OUT}/language-${lang}/data --pictures ${ROAD_OUT}/language-${lang}/pictures
+                   --script ${script})
+  set_tests_properties(road.language_${lang} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endforeach()
+add_test(NAME road.help_lists_the_languages
+         COMMAND ${EXPECT_EXIT} 0 "en, de, fr, es, pt-BR or ru" ${MODSHELF_APP} --help)

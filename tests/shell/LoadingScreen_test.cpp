@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "shell/MainLoadingOperation.h"
 
 using namespace std::chrono_literals;
 using Loading::LoadingScreen;
@@ -148,6 +150,34 @@ TEST_F(LoadingScreenTest, FailingOperationShowsTheFailureMessageAndLogsTheError)
     EXPECT_FALSE(bar_->GetObject().ActiveSelf());
     EXPECT_EQ(label_->GetText(), c.expected);
     EXPECT_TRUE(platform::log::Contains("The loading step \"Doomed\" failed: std::runtime_error: operation broke"));
+  }
+  platform::Localization::ClearCache();
+  platform::AppPaths::Reset();
+}
+
+// The start-up step's description stays the English constant; the screen shows its
+// translation.
+TEST_F(LoadingScreenTest, TheStartUpStepShowsTheTranslationOfItsDescription) {
+  const Loading::MainLoadingOperation step(1);
+  EXPECT_EQ(step.Description(), "Loading...");
+  // Described as the start-up step is; the scripted loading stands in for its own.
+  struct Described : ScriptedOperation {
+    std::string key;
+    Described(const Loading::ILoadingOperation& like)
+        : ScriptedOperation(like.Description(), {1.0f}), key(like.DescriptionKey()) {}
+    std::string DescriptionKey() const override { return key; }
+  };
+  platform::AppSettings settings;
+  settings.assets = std::filesystem::path(MODSHELF_SOURCE_DIR) / "assets";
+  settings.data = Assets().Path() / "data";
+  for (const auto& [language, expected] : {std::pair{"ru", "Загрузка…"}, std::pair{"de", "Wird geladen …"}}) {
+    SCOPED_TRACE(language);
+    settings.language = language;
+    platform::AppPaths::Configure(settings);
+    platform::Localization::ClearCache();
+    screen_->Load({std::make_shared<Described>(step)});
+    EXPECT_EQ(label_->GetText(), expected);
+    Engine().RunFor(1.0);
   }
   platform::Localization::ClearCache();
   platform::AppPaths::Reset();

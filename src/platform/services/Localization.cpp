@@ -1,5 +1,7 @@
 #include "platform/services/Localization.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -127,6 +129,25 @@ std::string Localization::Normalize(std::string_view code) {
   }
   if (!result.empty() && result.back() == '-') result.pop_back();
   return result;
+}
+
+std::vector<std::string> Localization::Languages(std::string_view table) {
+  std::vector<std::string> languages;
+  std::error_code error;
+  for (fs::directory_iterator it(AppPaths::AssetsPath() / "localization" / std::string(table), error), end;
+       !error && it != end; it.increment(error))
+    if (it->path().extension() == ".json" && it->is_regular_file(error)) languages.push_back(it->path().stem().string());
+  std::sort(languages.begin(), languages.end());
+  return languages;
+}
+
+std::string Localization::Closest(std::string_view language, const std::vector<std::string>& languages) {
+  auto base = [](std::string_view code) { return code.substr(0, code.find('-')); };
+  for (const std::string& candidate : languages)
+    if (candidate == language) return candidate;
+  for (const std::string& candidate : languages)
+    if (!language.empty() && base(candidate) == base(language)) return candidate;
+  return {};
 }
 
 void Localization::ClearCache() { Get().tables.clear(); }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,11 @@ class Localization {
   static const std::string& CurrentLanguage();
   // The language the system locale asks for, or English.
   static std::string SystemLanguage();
+  // The languages that `table` has a file for, sorted.
+  static std::vector<std::string> Languages(std::string_view table);
+  // Of `languages`, the one `language` names: itself, else the one of the same language
+  // without or with another region ("pt" -> "pt-BR", "de-AT" -> "de"); empty for none.
+  static std::string Closest(std::string_view language, const std::vector<std::string>& languages);
   // "pt_BR.UTF-8@euro" -> "pt-BR"; "C" and "POSIX" -> empty.
   static std::string Normalize(std::string_view code);
 
