@@ -19,7 +19,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/async/MainThread.h"
-#include "platform/services/CurlLibrary.h"
+#include "platform/services/CurlEasy.h"
 
 namespace platform {
 
@@ -51,12 +51,8 @@ constexpr long kConnectTimeoutSeconds = 30;
 // A transfer that moves nothing for this long is given up, so a worker is never held forever.
 constexpr long kStallSeconds = 60;
 
-// On the main thread: the TLS library's state then belongs to a thread that it cleans up
-// after at exit, and no transfer can start before the library is ready.
-void InitCurlOnce() { CurlLibrary::Load(); }
-
 struct Sink {
-  CURL* curl = nullptr;
+  const CurlEasy* curl = nullptr;
   WebOutcome* outcome = nullptr;
   const std::atomic<bool>* abort = nullptr;
   bool reserved = false;
@@ -94,7 +90,7 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* us
     if (!sink.reserved) {
       sink.reserved = true;
       curl_off_t expected = -1;
-      if (CurlLibrary::Load().easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
+      if (sink.curl->Get<CURLINFO_CONTENT_LENGTH_DOWNLOAD_T>(&expected) == CURLE_OK && expected > 0) {
         // Compared before the cast: a 32-bit size_t would wrap a huge claim into a small one.
         bool held = static_cast<std::uintmax_t>(expected) <= MostBytesHeld(data);
         try {
@@ -214,53 +210,54 @@ WebOutcome ReadLocalFile(const std::string& url, const std::atomic<bool>& abort)
   return outcome;
 }
 
+// Sets every option of the transfer; throws CurlError naming the first one curl refuses.
+void Configure(CurlEasy& curl, const std::string& url, char* errorText, Sink& sink) {
+  static const std::string agent = std::string("modshelf/") + buildsettings::kVersion;
+  curl.Set<CURLOPT_URL>(url.c_str());
+  curl.Set<CURLOPT_ERRORBUFFER>(errorText);
+  curl.Set<CURLOPT_NOSIGNAL>(1L);
+  curl.Set<CURLOPT_FAILONERROR>(1L);
+  curl.Set<CURLOPT_FOLLOWLOCATION>(1L);
+  curl.Set<CURLOPT_MAXREDIRS>(10L);
+  // Local files never come here, and a redirect may never turn a download into a read of one.
+  curl.Set<CURLOPT_PROTOCOLS_STR>("http,https");
+  curl.Set<CURLOPT_REDIR_PROTOCOLS_STR>("http,https");
+  curl.Set<CURLOPT_USERAGENT>(agent.c_str());
+  curl.Set<CURLOPT_BUFFERSIZE>(kBufferBytes);
+  curl.Set<CURLOPT_CONNECTTIMEOUT>(kConnectTimeoutSeconds);
+  curl.Set<CURLOPT_LOW_SPEED_LIMIT>(1L);
+  curl.Set<CURLOPT_LOW_SPEED_TIME>(kStallSeconds);
+  curl.Set<CURLOPT_WRITEFUNCTION>(WriteBody);
+  curl.Set<CURLOPT_WRITEDATA>(static_cast<void*>(&sink));
+  curl.Set<CURLOPT_NOPROGRESS>(0L);
+  curl.Set<CURLOPT_XFERINFOFUNCTION>(Progress);
+  curl.Set<CURLOPT_XFERINFODATA>(static_cast<void*>(&sink));
+}
+
 WebOutcome RunTransfer(const std::string& url, const std::atomic<bool>& abort) {
   WebOutcome outcome;
-  const CurlLibrary& api = CurlLibrary::Load();
-  if (!api.loaded) {
-    outcome.error = api.error;
-    return outcome;
-  }
-  CURL* curl = api.easy_init();
-  if (!curl) {
-    outcome.error = api.easy_strerror(CURLE_FAILED_INIT);
-    return outcome;
-  }
   char errorText[CURL_ERROR_SIZE] = {};
-  Sink sink{curl, &outcome, &abort};
-  static const std::string agent = std::string("modshelf/") + buildsettings::kVersion;
-  api.easy_setopt(curl, CURLOPT_URL, url.c_str());
-  api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  api.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  // Local files never come here, and a redirect may never turn a download into a read of one.
-  api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  api.easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-  api.easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferBytes);
-  api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  api.easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-
-  CURLcode code = api.easy_perform(curl);
-  api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.responseCode);
+  Sink sink{nullptr, &outcome, &abort};
+  CURLcode code = CURLE_OK;
+  try {
+    CurlEasy curl;
+    sink.curl = &curl;
+    Configure(curl, url, errorText, sink);
+    code = curl.Perform();
+    if (curl.Get<CURLINFO_RESPONSE_CODE>(&outcome.responseCode) != CURLE_OK) outcome.responseCode = 0;
+  } catch (const CurlError& error) {
+    outcome.error = error.what();
+    return outcome;
+  }
   outcome.result = Classify(code);
   if (code == CURLE_OK && outcome.responseCode >= 400) {
     // Authentication answers can slip past the fail-on-error switch.
     outcome.result = WebRequestResult::ProtocolError;
     outcome.error = "The requested URL returned error: " + std::to_string(outcome.responseCode);
   } else if (code != CURLE_OK && outcome.error.empty()) {
-    outcome.error = errorText[0] ? errorText : api.easy_strerror(code);
+    outcome.error = errorText[0] ? errorText : curl_easy_strerror(code);
   }
   if (outcome.result != WebRequestResult::Success) std::vector<std::uint8_t>().swap(outcome.data);
-  api.easy_cleanup(curl);
   outcome.body = ByteBuffer(std::move(outcome.data));
   return outcome;
 }
@@ -287,7 +284,7 @@ WebRequest::WebRequest(std::string url) : url_(std::move(url)) {}
 std::shared_ptr<WebRequest> WebRequest::Get(std::string location) {
   std::string url = HasScheme(location) ? std::move(location) : FileUrl(location);
   // Only a remote request needs curl, so a run that reads local files never starts it.
-  if (!IsFileUrl(url)) InitCurlOnce();
+  if (!IsFileUrl(url)) CurlEasy::Start();
   return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
 }
 

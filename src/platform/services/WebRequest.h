@@ -5,7 +5,7 @@
 //
 // A local file (a path, or a file:// URL without a host or with "localhost") is read
 // without curl into a ByteBuffer: a read-only mapping when large, so it is never copied
-// into memory. A remote body comes through libcurl, opened on the first remote request,
+// into memory. A remote body comes through libcurl, started on the first remote request,
 // into one buffer reserved from the content length: one copy of it in memory.
 #include <functional>
 #include <memory>

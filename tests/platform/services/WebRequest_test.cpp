@@ -211,6 +211,16 @@ TEST_F(WebRequestTest, ClosedPort_IsAConnectionError) {
   EXPECT_FALSE(request->Error().empty());
 }
 
+// An option curl refuses ends the transfer with curl's reason and the option's name, rather
+// than running a transfer without it (a URL past curl's 8 MB input limit).
+TEST_F(WebRequestTest, AnOptionCurlRefuses_FailsTheRequestNamingIt) {
+  auto request = WebRequest::Get("http://127.0.0.1:9/" + std::string(8'000'001, 'a'));
+  Complete(*request);
+  EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+  EXPECT_THAT(request->Error(), HasSubstr("libcurl refused CURLOPT_URL: "));
+  EXPECT_TRUE(request->Data().empty());
+}
+
 TEST_F(WebRequestTest, OtherSchemes_AreRefused) {
   auto request = WebRequest::Get("ftp://127.0.0.1/file");
   Complete(*request);
