@@ -3,14 +3,12 @@
 #include <stdexcept>
 #include <utility>
 
-namespace platform {
-namespace {
-ForgottenTasks* current = nullptr;
-}  // namespace
+#include "platform/base/EngineContext.h"
 
-ForgottenTasks* ForgottenTasks::MakeCurrent(ForgottenTasks* tasks) noexcept { return std::exchange(current, tasks); }
+namespace platform {
 
 ForgottenTasks& CurrentForgottenTasks() {
+  ForgottenTasks* current = EngineContext::Current().Link<ForgottenTasks>();
   if (!current) throw std::logic_error("no engine is running");
   return *current;
 }

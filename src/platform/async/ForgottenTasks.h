@@ -24,9 +24,6 @@ class ForgottenTasks {
   // destroyed twice and none is left behind.
   void DestroyAll() noexcept;
 
-  // Makes `tasks` (or none) current; gives back the previous ones.
-  static ForgottenTasks* MakeCurrent(ForgottenTasks* tasks) noexcept;
-
  private:
   std::unordered_set<void*> frames_;
 };

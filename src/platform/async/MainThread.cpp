@@ -4,21 +4,20 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/EngineContext.h"
 #include "platform/base/Log.h"
 
 namespace platform::mainthread {
 namespace {
 thread_local WorkerQueues* queuesOfThisWorker = nullptr;
-WorkerQueues* currentQueues = nullptr;  // the main thread's
 
 WorkerQueues& QueuesOfThisThread() {
   if (WorkerQueues* queues = queuesOfThisWorker) return *queues;
-  if (!currentQueues) throw std::logic_error("no engine is running");
-  return *currentQueues;
+  WorkerQueues* current = EngineContext::Current().Link<WorkerQueues>();
+  if (!current) throw std::logic_error("no engine is running");
+  return *current;
 }
 }  // namespace
-
-WorkerQueues* WorkerQueues::MakeCurrent(WorkerQueues* queues) noexcept { return std::exchange(currentQueues, queues); }
 
 void Post(std::function<void()> work) { QueuesOfThisThread().Post(std::move(work)); }
 void RunOnWorker(std::function<void()> work) { QueuesOfThisThread().Run(std::move(work)); }

@@ -50,9 +50,6 @@ class WorkerQueues {
   // Whether anything posted waits for the next drain.
   bool HasPosted();
 
-  // Makes `queues` (or none) the main thread's current ones; gives back the previous.
-  static WorkerQueues* MakeCurrent(WorkerQueues* queues) noexcept;
-
  private:
   void WorkerLoop(std::stop_token stop);
 

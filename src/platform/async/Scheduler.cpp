@@ -4,21 +4,21 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/EngineContext.h"
 #include "platform/base/Log.h"
 
 namespace platform {
-namespace {
-Scheduler* current = nullptr;
-}  // namespace
-
-Scheduler* Scheduler::MakeCurrent(Scheduler* scheduler) noexcept { return std::exchange(current, scheduler); }
 
 Scheduler& CurrentScheduler() {
+  Scheduler* current = EngineContext::Current().Link<Scheduler>();
   if (!current) throw std::logic_error("no engine is running");
   return *current;
 }
 
-double CurrentFrameTime() { return current ? current->Now() : 0.0; }
+double CurrentFrameTime() {
+  Scheduler* current = EngineContext::Current().Link<Scheduler>();
+  return current ? current->Now() : 0.0;
+}
 
 std::shared_ptr<Scheduler::Entry> Scheduler::Push(std::shared_ptr<Entry> entry) {
   entry->sequence_ = nextSequence_++;

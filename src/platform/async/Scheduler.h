@@ -47,9 +47,6 @@ class Scheduler {
   // The frame time given by the last SetFrame or RunDue.
   double Now() const noexcept { return now_; }
 
-  // Makes `scheduler` (or none) current; gives back the previous one.
-  static Scheduler* MakeCurrent(Scheduler* scheduler) noexcept;
-
  private:
   struct Later {
     bool operator()(const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) const {

@@ -1,16 +1,23 @@
 #include "platform/base/Time.h"
 
-#include <utility>
+#include "platform/base/EngineContext.h"
 
 namespace platform {
 namespace {
-const FrameTimes* current = nullptr;
+const FrameTimes* Current() noexcept { return EngineContext::Current().Link<const FrameTimes>(); }
 }  // namespace
 
-float Time::Now() { return current ? static_cast<float>(current->now) : 0.0f; }
-float Time::FrameDelta() { return current ? static_cast<float>(current->delta) : 0.0f; }
-unsigned long long Time::FrameCount() { return current ? current->frame : 0; }
-
-const FrameTimes* Time::MakeCurrent(const FrameTimes* times) noexcept { return std::exchange(current, times); }
+float Time::Now() {
+  const FrameTimes* current = Current();
+  return current ? static_cast<float>(current->now) : 0.0f;
+}
+float Time::FrameDelta() {
+  const FrameTimes* current = Current();
+  return current ? static_cast<float>(current->delta) : 0.0f;
+}
+unsigned long long Time::FrameCount() {
+  const FrameTimes* current = Current();
+  return current ? current->frame : 0;
+}
 
 }  // namespace platform

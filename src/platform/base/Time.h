@@ -1,6 +1,7 @@
 #pragma once
 // Frame time of the running engine, in seconds. The engine keeps its FrameTimes and
-// makes them current while it runs; with none current, every answer is 0. Main thread only.
+// links them into its EngineContext; with no engine current, every answer is 0. Main
+// thread only.
 
 namespace platform {
 
@@ -17,9 +18,6 @@ struct Time {
   static float FrameDelta();
   // The current frame's number, starting at 0 before the first frame.
   static unsigned long long FrameCount();
-
-  // Makes `times` (or none) current; gives back the previous ones.
-  static const FrameTimes* MakeCurrent(const FrameTimes* times) noexcept;
 };
 
 }  // namespace platform

@@ -14,10 +14,6 @@
 #include "platform/core/TreeChanges.h"
 
 namespace platform {
-namespace {
-Engine* current = nullptr;
-thread_local Engine* engineOfThisWorker = nullptr;
-}  // namespace
 
 // Lifecycle calls into components, in one place so Engine needs no further friendship.
 class ComponentLifecycle {
@@ -41,24 +37,22 @@ class ComponentLifecycle {
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(Options options)
-    : previous_(current),
+    : context_(&EngineContext::Current()),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
       registry_(std::make_unique<ComponentRegistry>(ComponentRegistry::Global())),
       workers_(std::make_unique<mainthread::WorkerQueues>(
-          [this] {
-            engineOfThisWorker = this;
-            ComponentRegistry::UseOnThisWorker(registry_.get());
-          },
+          [this] { EngineContext::UseOnThisWorker(&context_); },
           // A result handed to the main thread must not wait out the clock's idle sleep.
           [clock = clock_.get()] { clock->Wake(); })),
       scenes_(std::make_unique<SceneManager>(*registry_)) {
   scenes_->SetAssetsRoot(options.assets);
-  current = this;
-  previousQueues_ = mainthread::WorkerQueues::MakeCurrent(workers_.get());
-  previousScheduler_ = Scheduler::MakeCurrent(&scheduler_);
-  previousForgotten_ = ForgottenTasks::MakeCurrent(&forgotten_);
-  previousTimes_ = Time::MakeCurrent(&times_);
-  previousRegistry_ = ComponentRegistry::MakeCurrent(registry_.get());
+  context_.SetLink(this);
+  context_.SetLink(workers_.get());
+  context_.SetLink(&scheduler_);
+  context_.SetLink(&forgotten_);
+  context_.SetLink<const FrameTimes>(&times_);
+  context_.SetLink(registry_.get());
+  current_.emplace(context_);
   TreeChanges::Mark();  // what was derived from another engine's tree is stale
 }
 
@@ -78,27 +72,25 @@ Engine::~Engine() {
   components_.clear();
   updating_.clear();
   treeWatchers_.clear();
-  services_.Clear();
-  ComponentRegistry::MakeCurrent(previousRegistry_);
-  Time::MakeCurrent(previousTimes_);
-  ForgottenTasks::MakeCurrent(previousForgotten_);
-  Scheduler::MakeCurrent(previousScheduler_);
-  mainthread::WorkerQueues::MakeCurrent(previousQueues_);
+  context_.Objects().Clear();
+  // Leaving first: an engine ended before one made after it is caught here, before
+  // anything of this one goes.
+  current_.reset();
   workers_.reset();
-  current = previous_;
   TreeChanges::Mark();
 }
 
 Engine& Engine::Current() {
+  Engine* current = EngineContext::Current().Link<Engine>();
   if (!current) throw std::logic_error("no engine is running");
   return *current;
 }
 
-bool Engine::HasCurrent() noexcept { return current != nullptr; }
+bool Engine::HasCurrent() noexcept { return EngineContext::Current().Link<Engine>() != nullptr; }
 
 Engine* Engine::OfThisThread() noexcept {
-  if (Engine* owner = engineOfThisWorker) return owner;
-  return current;
+  if (Engine* owner = EngineContext::OfThisThread().Link<Engine>()) return owner;
+  return EngineContext::Current().Link<Engine>();
 }
 
 void Engine::OpenStartupScene(std::string_view name) { scenes_->OpenNow(name); }

@@ -14,19 +14,25 @@
 //      anything needs frames, else the next timer or a hook's due time, cut short by input
 //      or by a worker's result (see NextFrameDue).
 // Exactly one engine is current at a time; it is the one most recently constructed.
-// Each engine owns its services: its timers, forgotten tasks, worker threads and
-// main-thread queue, its component registry (a copy of the enclosing engine's, or of the
-// types registered while no engine ran) and the objects in Services(). Destroying an
-// engine touches nothing of another.
+// Engines end in the reverse order of their start: destroying one while an engine made
+// after it still runs aborts the process with a message, in every build.
+// Each engine owns its EngineContext, which holds its services: its timers, forgotten
+// tasks, worker threads and main-thread queue, its component registry (a copy of the
+// enclosing engine's, or of the types registered while no engine ran), the states it
+// starts from a copy of the enclosing context's (paths, language, opener, log sinks,
+// counters) and the objects in Services(). Destroying an engine touches nothing of
+// another.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/async/ForgottenTasks.h"
 #include "platform/async/Scheduler.h"
 #include "platform/core/Clock.h"
+#include "platform/base/EngineContext.h"
 #include "platform/base/Services.h"
 #include "platform/base/Time.h"
 
@@ -90,7 +96,8 @@ class Engine {
   ComponentRegistry& Registry() noexcept { return *registry_; }
   ForgottenTasks& Forgotten() noexcept { return forgotten_; }
   mainthread::WorkerQueues& Workers() noexcept { return *workers_; }
-  Services& GetServices() noexcept { return services_; }
+  Services& GetServices() noexcept { return context_.Objects(); }
+  EngineContext& Context() noexcept { return context_; }
 
   // The frame time by which the next frame must run: at once (the current frame time or
   // earlier) while a component updates every frame, one is waiting to start, a routine has
@@ -139,18 +146,14 @@ class Engine {
   void SqueezeUpdating();
   void Unlist(Component& component) noexcept;
 
-  Engine* previous_ = nullptr;
-  mainthread::WorkerQueues* previousQueues_ = nullptr;
-  ComponentRegistry* previousRegistry_ = nullptr;
-  Scheduler* previousScheduler_ = nullptr;
-  ForgottenTasks* previousForgotten_ = nullptr;
-  const FrameTimes* previousTimes_ = nullptr;
+  // First in, last out: every member below may use the context as it goes.
+  EngineContext context_;
+  std::optional<CurrentContext> current_;
   std::unique_ptr<Clock> clock_;
   Scheduler scheduler_;
   ForgottenTasks forgotten_;
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<mainthread::WorkerQueues> workers_;
-  Services services_;
   std::unique_ptr<SceneManager> scenes_;
   // Every tracked component (pause notices); dead entries are dropped as it grows.
   std::vector<std::weak_ptr<Component>> components_;

@@ -2,11 +2,9 @@
 
 #include <utility>
 
+#include "platform/base/EngineContext.h"
+
 namespace platform {
-namespace {
-ComponentRegistry* currentRegistry = nullptr;  // the main thread's
-thread_local ComponentRegistry* registryOfThisWorker = nullptr;
-}  // namespace
 
 const FieldList<Component>::FieldEntry* ComponentType::FindField(std::string_view field) const {
   for (const auto& entry : fields)
@@ -21,17 +19,12 @@ const FieldList<Component>::MethodEntry* ComponentType::FindMethod(std::string_v
 }
 
 ComponentRegistry& ComponentRegistry::Global() {
-  if (ComponentRegistry* registry = registryOfThisWorker) return *registry;
-  if (ComponentRegistry* registry = currentRegistry) return *registry;
-  static ComponentRegistry withoutEngine;
-  return withoutEngine;
+  // A worker sees its engine's context; the main thread the current one.
+  EngineContext& context = EngineContext::OfThisThread();
+  if (ComponentRegistry* registry = context.Link<ComponentRegistry>()) return *registry;
+  if (ComponentRegistry* registry = EngineContext::Current().Link<ComponentRegistry>()) return *registry;
+  return EngineContext::Root().Objects().GetOrAdd<ComponentRegistry>([] { return std::make_shared<ComponentRegistry>(); });
 }
-
-ComponentRegistry* ComponentRegistry::MakeCurrent(ComponentRegistry* registry) noexcept {
-  return std::exchange(currentRegistry, registry);
-}
-
-void ComponentRegistry::UseOnThisWorker(ComponentRegistry* registry) noexcept { registryOfThisWorker = registry; }
 
 ComponentType& ComponentRegistry::Add(ComponentType type) {
   // A second registration keeps the first: scene loads may be holding pointers into it.

@@ -36,16 +36,13 @@ struct ComponentType {
 
 class ComponentRegistry {
  public:
-  // The current registry (an engine makes its own current while it runs, on its worker
-  // threads too), or, while none is, the registry that the next engine starts from. Registering the same type twice is
+  // The current registry (an engine links its own into its context, which its worker
+  // threads see too), or, while none is, the root context's: the registry that the next
+  // engine starts from. Registering the same type twice is
   // harmless. Threading contract: the engine's scene worker reads its registry without a
   // lock while a scene load is in flight, so register types on the main thread before
   // loading the scenes that name them; nothing else may change a registry that loads use.
   static ComponentRegistry& Global();
-  // Makes `registry` (or none) current on the main thread; gives back the previous one.
-  static ComponentRegistry* MakeCurrent(ComponentRegistry* registry) noexcept;
-  // Makes `registry` current on the calling worker thread for the rest of its life.
-  static void UseOnThisWorker(ComponentRegistry* registry) noexcept;
 
   // Registers T under `name`; T's DescribeFields, when it has one, declares its fields.
   template <class T>

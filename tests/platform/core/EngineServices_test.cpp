@@ -2,6 +2,7 @@
 // enclosing engine's untouched.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -54,4 +55,24 @@ TEST_F(EngineServicesTest, NestedEngineShutdownKeepsTheEnclosingEnginesWorkerRes
   Engine().RunFrame();
   ASSERT_TRUE(background.IsDone());
   EXPECT_NE(background.Result(), std::this_thread::get_id());
+}
+
+TEST(EngineOrderDeathTest, EngineEndedBeforeALaterOneIsCaughtInEveryBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        auto first = std::make_unique<platform::Engine>();
+        platform::Engine second;
+        first.reset();
+      },
+      "reverse order of their start");
+  // In order, nothing is caught and no engine is left current.
+  {
+    auto first = std::make_unique<platform::Engine>();
+    auto second = std::make_unique<platform::Engine>();
+    EXPECT_EQ(&platform::Engine::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(&platform::Engine::Current(), first.get());
+  }
+  EXPECT_FALSE(platform::Engine::HasCurrent());
 }
