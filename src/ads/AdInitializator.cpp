@@ -9,10 +9,10 @@
 
 namespace Quennet::Ads {
 
-platform::Ref<AdInitializator> AdInitializator::_instance;
+platform::PerEngine<platform::Ref<AdInitializator>, AdInitializator> AdInitializator::_instance;
 
 AdInitializator& AdInitializator::Instance() {
-  AdInitializator* instance = _instance.TryGet();
+  AdInitializator* instance = _instance->TryGet();
   if (!instance) throw platform::MissingObject("No AdInitializator is alive: the advert facade is missing");
   return *instance;
 }

@@ -18,6 +18,7 @@
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/base/Event.h"
+#include "platform/base/PerEngine.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
 
@@ -94,7 +95,8 @@ class AdInitializator : public platform::Component {
   // The four steps that end an interstitial, answering the pending request with `shown`.
   void EndInterstitial(bool shown);
 
-  static platform::Ref<AdInitializator> _instance;
+  // One per engine.
+  static platform::PerEngine<platform::Ref<AdInitializator>, AdInitializator> _instance;
   bool _showBanner = true;
   bool _showInterstitial = false;
   platform::Ref<IMediationController> _adsController;

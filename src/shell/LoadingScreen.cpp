@@ -42,7 +42,7 @@ void LoadingScreen::Awake() {
 
 void LoadingScreen::OnDestroy() {
   // Only the end of the run destroys it; a stale pointer must not outlive it.
-  if (instance_ == this) instance_ = nullptr;
+  if (*instance_ == this) instance_ = nullptr;
 }
 
 void LoadingScreen::Load(LoadingQueue loadingOperations) { platform::Forget(LoadAll(std::move(loadingOperations))); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/async/Task.h"
+#include "platform/base/PerEngine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
@@ -22,7 +23,7 @@ using LoadingQueue = std::deque<std::shared_ptr<ILoadingOperation>>;
 class LoadingScreen : public platform::Component {
  public:
   // The one loading screen: the latest created. Null before any exists.
-  static LoadingScreen* Instance() { return instance_; }
+  static LoadingScreen* Instance() { return *instance_; }
 
   // Shows the screen, runs each operation in queue order, then hides the screen. Runs on
   // by itself; an operation's error ends the sequence and reaches the log, leaving the
@@ -44,7 +45,8 @@ class LoadingScreen : public platform::Component {
   platform::Task<> UpdateProgressBar();
   platform::Task<> WaitForBarFill();
 
-  static inline LoadingScreen* instance_ = nullptr;
+  // One per engine.
+  static inline platform::PerEngine<LoadingScreen*, LoadingScreen> instance_;
 
   platform::Ref<platform::Canvas> _canvas;
   platform::Ref<platform::Slider> _progressFill;

@@ -22,7 +22,7 @@ std::size_t context_detail::NextSlot() noexcept {
   return slot;
 }
 
-EngineContext::EngineContext(const EngineContext* parent) {
+EngineContext::EngineContext(const EngineContext* parent) : parent_(parent) {
   if (!parent) return;
   std::lock_guard lock(parent->mutex_);
   for (std::size_t slot = 0; slot < context_detail::kSlots; ++slot) {
@@ -42,10 +42,12 @@ EngineContext::~EngineContext() {
   }
 }
 
-void* EngineContext::MakeState(std::size_t slot, Make make, Copy copy) {
+void* EngineContext::MakeState(std::size_t slot, Make make, Copy copy) const {
   std::lock_guard lock(mutex_);
   if (void* found = states_[slot].load(std::memory_order_acquire)) return found;
-  ownedStates_[slot] = make();
+  // Made in the enclosing context first, so every context shares one lineage of the state
+  // (the log's sinks made inside an engine are still the root's after it).
+  ownedStates_[slot] = parent_ ? copy(parent_->MakeState(slot, make, copy)) : make();
   copies_[slot] = copy;
   states_[slot].store(ownedStates_[slot].get(), std::memory_order_release);
   return ownedStates_[slot].get();

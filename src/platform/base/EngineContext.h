@@ -67,7 +67,9 @@ class EngineContext {
   }
 
   // ---- states ----
-  // The state of type T, made (default-constructed) on first use. T must be copyable.
+  // The state of type T. One this context lacks is copied from the enclosing context's
+  // (made there first when it lacks it too); the root default-constructs it. T must be
+  // copyable.
   template <class T>
   T& State() {
     const std::size_t slot = SlotOf<T>();
@@ -89,15 +91,17 @@ class EngineContext {
   static std::size_t SlotOf() noexcept {
     return context_detail::SlotOf<std::remove_cv_t<T>>();
   }
-  void* MakeState(std::size_t slot, Make make, Copy copy);
+  void* MakeState(std::size_t slot, Make make, Copy copy) const;
 
   friend class CurrentContext;
 
+  // Outlives this one: contexts end in the reverse order of their start.
+  const EngineContext* parent_;
   mutable std::mutex mutex_;  // making or copying states
   std::array<std::atomic<void*>, context_detail::kSlots> links_{};
-  std::array<std::atomic<void*>, context_detail::kSlots> states_{};
-  std::array<std::shared_ptr<void>, context_detail::kSlots> ownedStates_{};
-  std::array<Copy, context_detail::kSlots> copies_{};
+  mutable std::array<std::atomic<void*>, context_detail::kSlots> states_{};
+  mutable std::array<std::shared_ptr<void>, context_detail::kSlots> ownedStates_{};
+  mutable std::array<Copy, context_detail::kSlots> copies_{};
   Services objects_;
 };
 

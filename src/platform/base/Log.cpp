@@ -12,6 +12,8 @@
 #include <mutex>
 #include <typeinfo>
 
+#include "platform/base/EngineContext.h"
+
 namespace platform::log {
 namespace {
 
@@ -55,12 +57,19 @@ class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
   std::uint64_t lastToken_ = 0;
 };
 
+// The log's sinks are a state of the engine's context: a nested engine writes to the sinks
+// of the enclosing one (the same record, console and file) until it opens a file of its own.
 struct LogState {
   std::shared_ptr<MemorySink> memory = std::make_shared<MemorySink>();
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
   std::shared_ptr<spdlog::logger> logger;
-  std::mutex mutex;
+  mutable std::mutex mutex;
+
+  LogState(const LogState& other) : memory(other.memory), console(other.console), logger(std::atomic_load(&other.logger)) {
+    std::lock_guard lock(other.mutex);
+    file = other.file;
+  }
 
   LogState() {
     console->set_pattern("%^[%l]%$ %v");
@@ -78,10 +87,7 @@ struct LogState {
   }
 };
 
-LogState& State() {
-  static LogState state;
-  return state;
-}
+LogState& State() { return EngineContext::OfThisThread().State<LogState>(); }
 
 std::shared_ptr<spdlog::logger> Logger() { return std::atomic_load(&State().logger); }
 

@@ -3,22 +3,30 @@
 // (objects made, destroyed, shown, hidden or moved; components added or enabled; scenes
 // loaded, unloaded or reordered). Whoever derives something from the whole tree, such as
 // the draw list, keeps the version it was built at and redoes it only when it moved on, so
-// an idle frame costs nothing that grows with the tree.
+// an idle frame costs nothing that grows with the tree. Each engine counts its own tree's
+// changes (a state of its context, starting from the enclosing count).
 //
 // NOTE: Object::Rect() with write access counts as a change, since the caller may move it;
 // read rectangles through a const Object to avoid needless rebuilds.
 #include <atomic>
 #include <cstdint>
 
+#include "platform/base/EngineContext.h"
+
 namespace platform {
 
 class TreeChanges {
  public:
-  static std::uint64_t Version() noexcept { return version_.load(std::memory_order_relaxed); }
-  static void Mark() noexcept { version_.fetch_add(1, std::memory_order_relaxed); }
+  static std::uint64_t Version() noexcept { return Count().value.load(std::memory_order_relaxed); }
+  static void Mark() noexcept { Count().value.fetch_add(1, std::memory_order_relaxed); }
 
  private:
-  static inline std::atomic<std::uint64_t> version_{1};
+  struct Counter {
+    Counter() = default;
+    Counter(const Counter& other) noexcept : value(other.value.load(std::memory_order_relaxed)) {}
+    std::atomic<std::uint64_t> value{1};
+  };
+  static Counter& Count() noexcept { return EngineContext::OfThisThread().State<Counter>(); }
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "BuildSettings.h"
+#include "platform/base/EngineContext.h"
 #include "platform/services/DesktopOpener.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Opener.h"
@@ -21,15 +22,21 @@ struct Places {
   std::optional<fs::path> pictures;
 };
 
-std::mutex& PlacesMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
+// A state of the engine's context: an engine starts from the places set up before it, and
+// what it configures goes with it. Workers read it too, hence the lock.
+struct GuardedPlaces {
+  GuardedPlaces() = default;
+  GuardedPlaces(const GuardedPlaces& other) {
+    std::lock_guard lock(other.mutex);
+    places = other.places;
+  }
+  mutable std::mutex mutex;
+  Places places;
+};
 
-Places& Current() {
-  static Places places;
-  return places;
-}
+GuardedPlaces& Guarded() { return EngineContext::OfThisThread().State<GuardedPlaces>(); }
+std::mutex& PlacesMutex() { return Guarded().mutex; }
+Places& Current() { return Guarded().places; }
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/BoundedJson.h"
+#include "platform/base/EngineContext.h"
 #include "platform/base/Log.h"
 #include "platform/services/AppPaths.h"
 
@@ -28,10 +29,8 @@ struct State {
   std::map<std::string, Table, std::less<>> tables;  // by "<table>/<language>"
 };
 
-State& Get() {
-  static State state;
-  return state;
-}
+// A state of the engine's context: a nested engine starts from the enclosing language and tables.
+State& Get() { return EngineContext::OfThisThread().State<State>(); }
 
 Table ReadTable(const fs::path& file) {
   Table table;

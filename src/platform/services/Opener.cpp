@@ -2,15 +2,18 @@
 
 #include <utility>
 
+#include "platform/base/EngineContext.h"
 #include "platform/services/DesktopOpener.h"
 
 namespace platform {
 namespace {
 
-std::shared_ptr<Opener>& Installed() {
-  static std::shared_ptr<Opener> opener = std::make_shared<DesktopOpener>();
-  return opener;
-}
+// A state of the engine's context: a nested engine starts with the enclosing one's opener.
+struct InstalledOpener {
+  std::shared_ptr<Opener> opener = std::make_shared<DesktopOpener>();
+};
+
+std::shared_ptr<Opener>& Installed() { return EngineContext::OfThisThread().State<InstalledOpener>().opener; }
 
 }  // namespace
 

@@ -85,25 +85,23 @@ Rect Intersect(const Rect& a, const Rect& b) {
 Rect PlacedGraphic::Visible() const { return clipped ? Intersect(rect, clip) : rect; }
 
 namespace {
+// Each engine's own list, kept in its context (never copied into a nested one: it points
+// at this engine's graphics).
 struct CurrentList {
-  const Engine* engine = nullptr;
   std::uint64_t version = 0;
   std::uint64_t rebuilds = 0;
   std::vector<PlacedGraphic> graphics;
 };
 CurrentList& TheCurrentList() {
-  static CurrentList list;
-  return list;
+  return EngineContext::Current().Objects().GetOrAdd<CurrentList>([] { return std::make_shared<CurrentList>(); });
 }
 }  // namespace
 
 const std::vector<PlacedGraphic>& DrawOrder::Current() {
   CurrentList& list = TheCurrentList();
-  const Engine* engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
   const std::uint64_t version = TreeChanges::Version();
-  if (engine != list.engine || version != list.version) {
+  if (version != list.version) {
     Collect(list.graphics);
-    list.engine = engine;
     list.version = version;
     ++list.rebuilds;
   }

@@ -14,7 +14,11 @@
 namespace platform {
 namespace {
 
-EventSystem* current = nullptr;
+// A state of the engine's context: a nested engine starts from the enclosing one's.
+struct CurrentSystem {
+  EventSystem* system = nullptr;
+};
+EventSystem*& CurrentOf(Engine& engine) { return engine.Context().State<CurrentSystem>().system; }
 
 bool IsWithin(const Object* inner, const Object& outer) {
   for (const Object* o = inner; o; o = o->Parent())
@@ -34,10 +38,10 @@ std::vector<std::pair<std::shared_ptr<Component>, I*>> HandlersOn(const Object& 
 
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine), previous_(current) {
+EventSystem::EventSystem(Engine& engine) : engine_(engine), previous_(CurrentOf(engine)) {
   hook_ = engine_.AddHook(
       FramePhase::Input, [this] { OnInputPhase(); }, [this] { return HasWork() ? 0.0 : Clock::kNothingDue; });
-  current = this;
+  CurrentOf(engine_) = this;
 }
 
 bool EventSystem::HasWork() const {
@@ -46,10 +50,10 @@ bool EventSystem::HasWork() const {
 
 EventSystem::~EventSystem() {
   engine_.RemoveHook(hook_);
-  if (current == this) current = previous_;
+  if (EventSystem*& current = CurrentOf(engine_); current == this) current = previous_;
 }
 
-EventSystem* EventSystem::Current() noexcept { return current; }
+EventSystem* EventSystem::Current() noexcept { return EngineContext::OfThisThread().State<CurrentSystem>().system; }
 
 void EventSystem::OnInputPhase() {
   downThisFrame_ = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/base/EngineContext.h"
 #include "platform/core/TreeChanges.h"
 
 namespace platform {
@@ -25,9 +26,12 @@ void Graphic::SetTint(Color tint) noexcept {
 }
 
 void Graphic::MarkForRepaint() noexcept {
-  ++repaintVersion_;
-  paintVersion_ = ++paintSerial_;
+  PaintCounters& counters = Counters();
+  ++counters.repaint;
+  paintVersion_ = ++counters.serial;
 }
+
+Graphic::PaintCounters& Graphic::Counters() noexcept { return EngineContext::OfThisThread().State<PaintCounters>(); }
 
 Color Graphic::DrawColor() const noexcept {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};

@@ -52,10 +52,11 @@ class Graphic : public Component {
   // Widgets report their own changes: every setter that changes what a graphic draws marks
   // it, so the renderer needs to look at nothing else to know that a frame is unchanged.
   void MarkForRepaint() noexcept;
-  // Counts the marks made so far (any graphic; main thread).
-  static std::uint64_t RepaintVersion() noexcept { return repaintVersion_; }
+  // Counts the marks made so far (any graphic of the current engine; main thread).
+  static std::uint64_t RepaintVersion() noexcept { return Counters().repaint; }
   // Moves on whenever this graphic is marked. Values are never reused, by this graphic or
-  // any other, so a new graphic made where an old one was freed never looks unchanged.
+  // any other of its engine, so a new graphic made where an old one was freed never looks
+  // unchanged.
   std::uint64_t PaintVersion() const noexcept { return paintVersion_; }
 
  protected:
@@ -67,10 +68,13 @@ class Graphic : public Component {
 
  private:
   Color tint_{1, 1, 1, 1};
-  std::uint64_t paintVersion_ = ++paintSerial_;
+  struct PaintCounters {
+    std::uint64_t repaint = 1;
+    std::uint64_t serial = 0;
+  };
+  static PaintCounters& Counters() noexcept;
 
-  static inline std::uint64_t repaintVersion_ = 1;
-  static inline std::uint64_t paintSerial_ = 0;
+  std::uint64_t paintVersion_ = ++Counters().serial;
 };
 
 }  // namespace platform

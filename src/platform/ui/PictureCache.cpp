@@ -3,7 +3,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/core/Engine.h"
+#include "platform/base/EngineContext.h"
 
 namespace platform {
 namespace {
@@ -13,10 +13,8 @@ std::size_t BytesOf(const Picture& picture) { return picture.Pixels().size(); }
 }  // namespace
 
 PictureCache& PictureCache::Global() {
-  if (Engine* engine = Engine::OfThisThread())
-    return engine->GetServices().GetOrAdd<PictureCache>([] { return std::make_shared<PictureCache>(); });
-  static PictureCache withoutEngine;
-  return withoutEngine;
+  // The root context's while no engine runs.
+  return EngineContext::OfThisThread().Objects().GetOrAdd<PictureCache>([] { return std::make_shared<PictureCache>(); });
 }
 
 std::string PictureCache::Key(const std::filesystem::path& file) {

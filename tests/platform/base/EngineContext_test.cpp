@@ -17,6 +17,10 @@ struct Setting {
   std::string value = "default";
 };
 struct Part {};
+// Like the log's sinks: copies share what they point at.
+struct Record {
+  std::shared_ptr<std::string> said = std::make_shared<std::string>();
+};
 
 }  // namespace
 
@@ -33,12 +37,15 @@ TEST(EngineContextTest, NestedContextStartsFromACopyOfTheEnclosingStatesAndKeeps
     EXPECT_EQ(inner.State<Setting>().value, "outer");
     EXPECT_EQ(inner.Link<Part>(), nullptr) << "a link is the engine's own, never inherited";
     inner.State<Setting>().value = "inner";
+    // First made inside: made in the enclosing context first, so both share one record.
+    *inner.State<Record>().said = "inner";
     inner.Objects().GetOrAdd<Setting>([] { return std::make_shared<Setting>(); });
     EXPECT_EQ(outer.Objects().Find<Setting>(), nullptr);
   }
   EXPECT_EQ(&EngineContext::Current(), &outer);
   EXPECT_EQ(outer.State<Setting>().value, "outer");
   EXPECT_EQ(outer.Link<Part>(), &part);
+  EXPECT_EQ(*outer.State<Record>().said, "inner");
 }
 
 TEST(EngineContextTest, EachThreadSeesItsOwnContext) {

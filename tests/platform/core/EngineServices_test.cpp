@@ -9,7 +9,12 @@
 #include "platform/async/Background.h"
 #include "platform/core/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/Localization.h"
+#include "platform/services/RecordingOpener.h"
 #include "platform/ui/PictureCache.h"
+#include "platform/ui/Screen.h"
 
 using platform::ComponentRegistry;
 using platform::PictureCache;
@@ -47,6 +52,37 @@ TEST_F(EngineServicesTest, PictureCacheIsTheEnginesOnItsWorkersToo) {
   Engine().RunFrame();
   ASSERT_TRUE(onWorker.IsDone());
   EXPECT_EQ(onWorker.Result(), outer);
+}
+
+TEST_F(EngineServicesTest, NestedEngineStartsFromTheEnclosingSetUpAndWhatItChangesGoesWithIt) {
+  platform::AppSettings outerSettings;
+  outerSettings.data = Assets().Path() / "outer";
+  outerSettings.language = "de";
+  platform::AppPaths::Configure(outerSettings);
+  auto outerOpener = std::make_shared<platform::RecordingOpener>();
+  platform::Opener::Install(outerOpener);
+  platform::Screen::SetSize(1024, 768);
+  {
+    platform::Engine inner;
+    EXPECT_EQ(platform::AppPaths::PersistentDataPath(), Assets().Path() / "outer");
+    EXPECT_EQ(platform::Localization::CurrentLanguage(), "de");
+    EXPECT_EQ(&platform::Opener::Current(), outerOpener.get());
+    EXPECT_EQ(platform::Screen::Width(), 1024);
+
+    platform::AppSettings innerSettings;
+    innerSettings.data = Assets().Path() / "inner";
+    innerSettings.language = "fr";
+    platform::AppPaths::Configure(innerSettings);
+    platform::Opener::Install(std::make_shared<platform::RecordingOpener>());
+    platform::Screen::SetSize(720, 1280);
+    platform::log::Info("said inside the nested engine");
+  }
+  EXPECT_EQ(platform::AppPaths::PersistentDataPath(), Assets().Path() / "outer");
+  EXPECT_EQ(platform::Localization::CurrentLanguage(), "de");
+  EXPECT_EQ(&platform::Opener::Current(), outerOpener.get());
+  EXPECT_EQ(platform::Screen::Width(), 1024);
+  // The log's sinks are shared: what the nested engine said is still on record.
+  EXPECT_TRUE(platform::log::Contains("said inside the nested engine"));
 }
 
 TEST_F(EngineServicesTest, NestedEngineShutdownKeepsTheEnclosingEnginesWorkerResults) {
