@@ -1,11 +1,12 @@
 #pragma once
 // InterstitialTracker: the rhythm of interstitial adverts. Every navigation that may carry
-// an advert awaits IncreaseCounter first; every second call since start (2, 4, 6, ...),
-// counted across all callers, asks the advert facade for an interstitial and completes
+// an advert awaits IncreaseCounter first; every second call since the engine started (2, 4,
+// 6, ...), counted across all callers, asks the advert facade for an interstitial and completes
 // when it is over. A call that finds none ready still spends its turn.
 #include <cstdint>
 
 #include "platform/async/Task.h"
+#include "platform/base/PerEngine.h"
 
 class InterstitialTracker {
  public:
@@ -17,5 +18,6 @@ class InterstitialTracker {
   static platform::Task<> IncreaseCounter();
 
  private:
-  static std::int32_t _counter;
+  // One count per engine.
+  static platform::PerEngine<std::int32_t, InterstitialTracker> _counter;
 };
