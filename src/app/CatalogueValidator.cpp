@@ -16,6 +16,7 @@
 #include "app/AddonArchiveCheck.h"
 #include "app/RegisterComponents.h"
 #include "platform/base/Errors.h"
+#include "platform/base/OpenBeneath.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ParsedScene.h"
 #include "platform/scene/SceneJson.h"
@@ -70,16 +71,6 @@ std::optional<std::string> ShapeProblem(const std::string& path, bool plainName)
   if (plainName && path.find_first_of("/\\") != std::string::npos)
     return "is not a plain file name (the install creates no folder)";
   return std::nullopt;
-}
-
-bool Inside(const fs::path& root, const fs::path& file) {
-  std::error_code error;
-  const fs::path realRoot = fs::weakly_canonical(root, error);
-  if (error) return false;
-  const fs::path real = fs::weakly_canonical(file, error);
-  if (error) return false;
-  auto [rootEnd, fileEnd] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
-  return rootEnd == realRoot.end();
 }
 
 // The size a PNG file's header gives, or none when the file does not start as a PNG.
@@ -251,18 +242,21 @@ class Check {
     if (inAlbum) album_.push_back({at, name});
   }
 
-  // Whether `file` is a regular file inside the streaming assets; adds the problem if not.
+  // Whether `name` is a regular file beneath the streaming assets, opened as the app opens
+  // it (links that lead out refused, a FIFO or device never waited on); adds the problem if not.
   bool Present(const std::string& at, const std::string& name, const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
-      Add(at, Quoted(name) + " names no file in the streaming assets (" + file.string() + ")");
+    try {
+      platform::OpenRegularBeneath(streaming_, name);
+      return true;
+    } catch (const std::system_error& error) {
+      if (error.code() == std::errc::no_such_file_or_directory)
+        Add(at, Quoted(name) + " names no file in the streaming assets (" + file.string() + ")");
+      else if (error.code() == std::errc::cross_device_link || error.code() == std::errc::too_many_symbolic_link_levels)
+        Add(at, Quoted(name) + " leads out of the streaming assets (" + file.string() + " is a link)");
+      else
+        Add(at, Quoted(name) + " cannot be read from the streaming assets: " + error.what());
       return false;
     }
-    if (!Inside(streaming_, file)) {
-      Add(at, Quoted(name) + " leads out of the streaming assets (" + file.string() + " is a link)");
-      return false;
-    }
-    return true;
   }
 
   static std::vector<std::string> TextureProblems(const fs::path& file) {

@@ -37,10 +37,9 @@ void CheckInsideStreamingAssets(const std::string& fileName) {
 
 platform::Task<Bytes> Utilities::GetFileDataBytes(std::string fileName) {
   CheckInsideStreamingAssets(fileName);
-  const fs::path location = platform::AppPaths::StreamingAssetsPath() / fileName;
-
   auto state = std::make_shared<ReadState>();
-  state->request = platform::WebRequest::Get(location.string());
+  // Beneath the root: a link in the streaming assets may not hand out a file from elsewhere.
+  state->request = platform::WebRequest::GetBeneath(platform::AppPaths::StreamingAssetsPath(), fileName);
   platform::DisposeOnExit release(state->request);
   platform::WebRequestOperation operation = state->request->SendWebRequest();
   platform::Task<std::shared_ptr<Bytes>> done = state->source.GetTask();

@@ -107,7 +107,7 @@ platform::Task<> LaunchModWindow::InstallMod() {
   // Refused before anything is read, for the persistent-data side as much as the streaming one.
   ModFilePath::CheckRelative(modPath);
   platform::ByteBuffer bytes = co_await Loading::Utilities::GetFileDataBytes(modPath);
-  co_await platform::File::WriteAllBytesAsync(platform::AppPaths::PersistentDataPath() / modPath, std::move(bytes));
+  co_await platform::File::WriteAllBytesBeneathAsync(platform::AppPaths::PersistentDataPath(), modPath, std::move(bytes));
 }
 
 platform::Task<> LaunchModWindow::ActivateLaunchGameWindow() {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <stdexcept>
 
 #include "ContentFixture.h"
@@ -82,6 +85,30 @@ TEST_F(UtilitiesTest, GetFileDataBytes_NamesOutsideTheStreamingAssets_AreRefused
   auto inside = Utilities::GetFileDataBytes("skins/../skins/inside.png");
   Engine().RunFrame();
   EXPECT_EQ(std::move(inside).Result(), ToBytes("inside"));
+}
+
+
+// The read is made beneath the streaming assets: a link there leads nowhere else, and what
+// is no regular file (a FIFO above all, which would block the read for good) is refused.
+TEST_F(UtilitiesTest, GetFileDataBytes_LinksOutAndFilesThatAreNotRegular_FailTheRead) {
+  auto secret = Assets().Write("secret.txt", "not an asset");
+  Assets().Write("streaming/skins/inside.png", "inside");
+  const auto skins = Assets().Path() / "streaming" / "skins";
+  std::filesystem::create_symlink(secret, skins / "out.png");
+  std::filesystem::create_symlink("/dev/zero", skins / "zero.png");
+  ASSERT_EQ(::mkfifo((skins / "fifo.png").c_str(), 0600), 0);
+  std::filesystem::create_symlink("fifo.png", skins / "fifo-link.png");
+  for (const char* name : {"skins/out.png", "skins/zero.png", "skins/fifo.png", "skins/fifo-link.png"}) {
+    SCOPED_TRACE(name);
+    auto task = Utilities::GetFileDataBytes(name);
+    ASSERT_TRUE(Engine().RunUntil([&] { return task.IsDone(); }, 5.0)) << "no read may block";
+    ASSERT_TRUE(task.IsFailed());
+    try {
+      task.Result();
+    } catch (const WebRequestException& error) {
+      EXPECT_THAT(error.what(), ::testing::HasSubstr(name + 6)) << "the message names the file";
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -19,35 +20,10 @@ namespace {
   throw std::system_error(error, std::generic_category(), "cannot read " + path.string() + " (" + step + ")");
 }
 
-}  // namespace
-
-// An open descriptor that closes itself unless it is released.
-class ByteBuffer::OpenFile {
- public:
-  explicit OpenFile(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) Fail(errno, path, "opening");
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Fd() const noexcept { return fd_; }
-  int Release() noexcept { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-namespace {
-
-// The size of a regular file; anything else (a folder, a device, a pipe) is no file to read.
-std::size_t RegularSize(int fd, const fs::path& path) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) Fail(errno, path, "reading its size");
-  if (S_ISDIR(info.st_mode)) Fail(EISDIR, path, "a folder, not a file");
-  if (!S_ISREG(info.st_mode)) Fail(EINVAL, path, "not a regular file");
-  return static_cast<std::size_t>(info.st_size);
+// A size this build can hold in memory (a 32-bit build cannot map 4 GiB).
+std::size_t Size(std::uint64_t size, const fs::path& path) {
+  if (size > std::numeric_limits<std::size_t>::max()) Fail(EFBIG, path, "reading its size");
+  return static_cast<std::size_t>(size);
 }
 
 // Reads up to `size` bytes; a file that shrank meanwhile gives what is there.
@@ -104,29 +80,33 @@ void ByteBuffer::Reset() noexcept {
   size_ = 0;
 }
 
-ByteBuffer ByteBuffer::ReadFile(const fs::path& path) {
-  OpenFile file(path);
-  const std::size_t size = RegularSize(file.Fd(), path);
-  if (size >= kMapThreshold) return Map(file, size, path);
-  return ByteBuffer(ReadWhole(file.Fd(), size, path));
+ByteBuffer ByteBuffer::ReadFile(const fs::path& path) { return Read(OpenRegular(path), path); }
+
+ByteBuffer ByteBuffer::ReadFileBeneath(const fs::path& root, const fs::path& relative) {
+  return Read(OpenRegularBeneath(root, relative), root / relative);
 }
 
 ByteBuffer ByteBuffer::MapFile(const fs::path& path) {
-  OpenFile file(path);
-  const std::size_t size = RegularSize(file.Fd(), path);
-  if (size == 0) return ByteBuffer();
-  return Map(file, size, path);
+  OpenedFile file = OpenRegular(path);
+  if (file.size == 0) return ByteBuffer();
+  return Map(std::move(file.fd), Size(file.size, path), path);
 }
 
-ByteBuffer ByteBuffer::Map(OpenFile& file, std::size_t size, const fs::path& path) {
-  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Fd(), 0);
+ByteBuffer ByteBuffer::Read(OpenedFile file, const fs::path& path) {
+  const std::size_t size = Size(file.size, path);
+  if (size >= kMapThreshold) return Map(std::move(file.fd), size, path);
+  return ByteBuffer(ReadWhole(file.fd.Get(), size, path));
+}
+
+ByteBuffer ByteBuffer::Map(FileDescriptor fd, std::size_t size, const fs::path& path) {
+  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
   if (mapping == MAP_FAILED) Fail(errno, path, "mapping");
   // Readers go front to back: read ahead generously, drop what was read when memory is short.
   ::madvise(mapping, size, MADV_SEQUENTIAL);
-  ::posix_fadvise(file.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   ByteBuffer buffer;
   buffer.mapping_ = mapping;
-  buffer.fd_ = file.Release();
+  buffer.fd_ = fd.Release();
   buffer.data_ = static_cast<const std::uint8_t*>(mapping);
   buffer.size_ = size;
   return buffer;

@@ -17,6 +17,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/OpenBeneath.h"
+
 namespace platform {
 
 class ByteBuffer {
@@ -34,9 +36,14 @@ class ByteBuffer {
   ~ByteBuffer();
 
   // Reads the regular file at `path` whole: mapped read-only when it holds at least
-  // kMapThreshold bytes, else read into owned memory of exactly its size. Throws
-  // std::system_error naming the file (a folder is EISDIR); nothing is left open then.
+  // kMapThreshold bytes, else read into owned memory of exactly its size. It is opened
+  // without blocking, so a FIFO or device is refused rather than waited on. Throws
+  // std::system_error naming the file (a folder is EISDIR, a FIFO or device EINVAL);
+  // nothing is left open then.
   static ByteBuffer ReadFile(const std::filesystem::path& path);
+  // ReadFile of `relative` beneath the folder `root`, which the name may not leave, also
+  // not through a link (see OpenBeneath). Throws std::system_error naming the file.
+  static ByteBuffer ReadFileBeneath(const std::filesystem::path& root, const std::filesystem::path& relative);
   // Maps the regular file at `path` read-only whatever its size (an empty file gives an
   // empty, unmapped buffer). Throws as ReadFile does.
   static ByteBuffer MapFile(const std::filesystem::path& path);
@@ -65,8 +72,8 @@ class ByteBuffer {
   friend bool operator==(const ByteBuffer& a, const std::vector<std::uint8_t>& b) noexcept;
 
  private:
-  class OpenFile;
-  static ByteBuffer Map(OpenFile& file, std::size_t size, const std::filesystem::path& path);
+  static ByteBuffer Read(OpenedFile file, const std::filesystem::path& path);
+  static ByteBuffer Map(FileDescriptor fd, std::size_t size, const std::filesystem::path& path);
   void Adopt(ByteBuffer& other) noexcept;
 
   std::vector<std::uint8_t> owned_;

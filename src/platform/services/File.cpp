@@ -12,12 +12,14 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "platform/async/Background.h"
 #include "platform/base/Log.h"
+#include "platform/base/OpenBeneath.h"
 
 namespace fs = std::filesystem;
 
@@ -43,30 +45,44 @@ mode_t ProcessUmask() {
 
 // The replaced file keeps its permissions; a new one gets what a plain create would give.
 // A file that is there but cannot be looked at fails the write rather than losing them.
-mode_t TargetMode(const fs::path& path) {
+// A link in the target's place is not followed: the rename replaces the link itself.
+mode_t TargetMode(int folder, const std::string& leaf, const fs::path& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode) ? info.st_mode & 07777 : 0666 & ~ProcessUmask();
+  if (::fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+    return S_ISREG(info.st_mode) ? info.st_mode & 07777 : 0666 & ~ProcessUmask();
   if (errno != ENOENT) Fail(errno, path, "reading the permissions of the file it replaces");
   return 0666 & ~ProcessUmask();
 }
 
+// Six characters a temporary's name ends in, as mkstemp would pick them.
+std::string RandomSuffix() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  std::string suffix(6, 'x');
+  for (char& c : suffix) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+  return suffix;
+}
+
+// A new file ".NAME.tmp-XXXXXX" in the open folder, removed again unless kept.
 class Temporary {
  public:
-  explicit Temporary(const fs::path& target) {
-    std::string name = target.filename().string().substr(0, 200);
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    path_ = (folder / ("." + name + ".tmp-XXXXXX")).string();
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+  Temporary(int folder, const std::string& leaf, const fs::path& target) : folder_(folder) {
+    const std::string stem = "." + leaf.substr(0, 200) + ".tmp-";
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      name_ = stem + RandomSuffix();
+      fd_ = ::openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
     if (fd_ < 0) Fail(errno, target, "creating a temporary file");
   }
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
   ~Temporary() {
     if (fd_ >= 0) ::close(fd_);
-    if (!kept_) ::unlink(path_.c_str());
+    if (!kept_) ::unlinkat(folder_, name_.c_str(), 0);
   }
   int Fd() const noexcept { return fd_; }
-  const std::string& Path() const noexcept { return path_; }
+  const std::string& Name() const noexcept { return name_; }
   // Closes the file, reporting the error that a close may bring (a delayed write failure).
   int Close() noexcept {
     int result = ::close(std::exchange(fd_, -1));
@@ -75,18 +91,11 @@ class Temporary {
   void Keep() noexcept { kept_ = true; }
 
  private:
-  std::string path_;
+  int folder_;
+  std::string name_;
   int fd_ = -1;
   bool kept_ = false;
 };
-
-void SyncFolder(const fs::path& target) {
-  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: the rename itself has already happened
-  ::close(fd);
-}
 
 // The bytes go out in pieces, and the disk is set to work on each piece as soon as it is
 // written, so the final fsync waits for the tail rather than for the whole file.
@@ -158,23 +167,49 @@ void CopyInto(int fd, const ByteBuffer& bytes, const fs::path& path) {
 
 }  // namespace
 
-void File::WriteAllBytes(const fs::path& path, const ByteBuffer& bytes) {
-  if (path.filename().empty() || path.filename() == "." || path.filename() == "..")
-    Fail(EISDIR, path, "not a file name");
-  const mode_t mode = TargetMode(path);
-  Temporary temporary(path);
+namespace {
+
+bool IsFileName(const fs::path& name) { return !name.empty() && name != "." && name != ".."; }
+
+// The write itself, into the open `folder`; `path` names the target in messages.
+void WriteIn(int folder, const std::string& leaf, const fs::path& path, const ByteBuffer& bytes) {
+  const mode_t mode = TargetMode(folder, leaf, path);
+  Temporary temporary(folder, leaf, path);
   CopyInto(temporary.Fd(), bytes, path);
   if (::fchmod(temporary.Fd(), mode) != 0) Fail(errno, path, "setting permissions");
   if (::fsync(temporary.Fd()) != 0) Fail(errno, path, "flushing");
   if (int error = temporary.Close(); error != 0) Fail(error, path, "closing");
-  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) Fail(errno, path, "replacing");
+  if (::renameat(folder, temporary.Name().c_str(), folder, leaf.c_str()) != 0) Fail(errno, path, "replacing");
   temporary.Keep();
-  SyncFolder(path);
+  ::fsync(folder);  // best effort: the rename itself has already happened
+}
+
+}  // namespace
+
+void File::WriteAllBytes(const fs::path& path, const ByteBuffer& bytes) {
+  if (!IsFileName(path.filename())) Fail(EISDIR, path, "not a file name");
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.IsOpen()) Fail(errno, path, "opening its folder");
+  WriteIn(fd.Get(), path.filename().string(), path, bytes);
+}
+
+void File::WriteAllBytesBeneath(const fs::path& root, const fs::path& relative, const ByteBuffer& bytes) {
+  const fs::path path = root / relative;
+  const fs::path normal = relative.lexically_normal();
+  if (!IsFileName(normal.filename())) Fail(EISDIR, path, "not a file name");
+  FileDescriptor folder;
+  try {
+    folder = OpenFolderBeneath(root, normal.parent_path(), false);
+  } catch (const std::system_error& error) {
+    throw std::system_error(error.code(), "cannot write " + path.string() + " (opening its folder)");
+  }
+  WriteIn(folder.Get(), normal.filename().string(), path, bytes);
 }
 
 namespace {
 
-// The name Temporary gives: "." + target name + ".tmp-" + the six characters mkostemp picks.
+// The name Temporary gives: "." + target name + ".tmp-" + six random letters or digits.
 bool IsOurTemporaryName(const std::string& name) {
   constexpr std::string_view kMarker = ".tmp-";
   constexpr std::size_t kRandom = 6;
@@ -210,6 +245,14 @@ std::size_t File::RemoveStaleTemporaries(const fs::path& folder, bool recursive)
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) consider(*it);
   }
   return removed;
+}
+
+Task<> File::WriteAllBytesBeneathAsync(fs::path root, fs::path relative, ByteBuffer bytes) {
+  auto shared = std::make_shared<ByteBuffer>(std::move(bytes));
+  return RunInBackground([root = std::move(root), relative = std::move(relative), shared = std::move(shared)] {
+    WriteAllBytesBeneath(root, relative, *shared);
+    shared->Reset();
+  });
 }
 
 Task<> File::WriteAllBytesAsync(fs::path path, ByteBuffer bytes) {

@@ -21,6 +21,15 @@ class File {
   // kernel; a source that became shorter than the buffer fails the write (EIO).
   static void WriteAllBytes(const std::filesystem::path& path, const ByteBuffer& bytes);
 
+  // WriteAllBytes of `relative` beneath the folder `root`: the target's folder is opened
+  // beneath the root (see OpenBeneath), so neither a name nor a link on the way can place
+  // the file outside it; a link in the target's own place is replaced, not followed. Fails
+  // as WriteAllBytes does (EXDEV or ELOOP for a name or link that leaves the root).
+  static Task<> WriteAllBytesBeneathAsync(std::filesystem::path root, std::filesystem::path relative,
+                                          ByteBuffer bytes);
+  static void WriteAllBytesBeneath(const std::filesystem::path& root, const std::filesystem::path& relative,
+                                   const ByteBuffer& bytes);
+
   // Removes the temporaries that a write killed part-way left behind (".NAME.tmp-XXXXXX",
   // regular files only, symbolic links never followed) in `folder`, and in its sub-folders
   // when `recursive`. Call at start-up, before any write of this run begins. Returns how

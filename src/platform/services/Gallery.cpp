@@ -5,6 +5,7 @@
 
 #include "platform/async/Forget.h"
 #include "platform/base/Log.h"
+#include "platform/base/OpenBeneath.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/File.h"
 
@@ -36,24 +37,45 @@ std::string Gallery::PicturePath(const std::string& album, const std::string& fi
   return Resolve(album, fileName).string();
 }
 
+namespace {
+
+// The album folder beneath the pictures folder, made when missing; a link in the album's
+// place is refused, so a save never lands outside the pictures folder.
+void PrepareAlbum(const fs::path& target) {
+  const fs::path root = AppPaths::PicturesPath();
+  std::error_code error;
+  fs::create_directories(root, error);
+  try {
+    if (error) throw std::system_error(error, root.string());
+    OpenFolderBeneath(root, target.parent_path().filename(), true);
+  } catch (const std::system_error& failure) {
+    throw std::system_error(failure.code(), "cannot save " + target.string() + ": cannot create the album folder " +
+                                                target.parent_path().string());
+  }
+}
+
+Task<> Write(fs::path target, ByteBuffer bytes) {
+  fs::path album = target.parent_path().filename();
+  fs::path name = album / target.filename();
+  return File::WriteAllBytesBeneathAsync(AppPaths::PicturesPath(), std::move(name), std::move(bytes));
+}
+
+}  // namespace
+
 // The names are taken by value: the coroutine may outlive the caller's strings.
 Task<> Gallery::SaveImageToGalleryAsync(ByteBuffer bytes, std::string album, std::string fileName) {
   fs::path target = Resolve(album, fileName);
-  std::error_code error;
-  fs::create_directories(target.parent_path(), error);
-  if (error)
-    throw std::system_error(error, "cannot save " + target.string() + ": cannot create the album folder " +
-                                       target.parent_path().string());
-  co_await File::WriteAllBytesAsync(target, std::move(bytes));
+  PrepareAlbum(target);
+  co_await Write(target, std::move(bytes));
 }
 
 GalleryPermission Gallery::SaveImageToGallery(ByteBuffer bytes, const std::string& album,
                                               const std::string& fileName) {
   fs::path target = Resolve(album, fileName);
-  fs::create_directories(target.parent_path());
+  PrepareAlbum(target);
   Forget([](fs::path path, ByteBuffer data) -> Task<> {
     try {
-      co_await File::WriteAllBytesAsync(path, std::move(data));
+      co_await Write(path, std::move(data));
     } catch (const std::exception& error) {
       log::Error(std::string("Could not save the picture: ") + error.what());
     }

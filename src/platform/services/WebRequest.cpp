@@ -28,6 +28,9 @@ namespace detail {
 // Shared between the request (main thread) and the worker that runs its transfer.
 struct WebTransfer {
   std::string url;
+  // A read beneath a root: the folder, and the name inside it.
+  std::optional<std::filesystem::path> root;
+  std::filesystem::path relative;
   std::atomic<bool> abort{false};
 };
 
@@ -175,34 +178,33 @@ std::optional<std::string> FileUrlPath(const std::string& url) {
 }
 
 // A local file is read without curl: mapped when large (nothing copied, nothing
-// pre-faulted), read into memory of its exact size when small. A folder is no file to read.
-WebOutcome ReadLocalFile(const std::string& url, const std::atomic<bool>& abort) {
+// pre-faulted), read into memory of its exact size when small. It is opened without
+// blocking and must be a regular file: a folder, FIFO or device is no file to read. With a
+// root, the name is opened beneath it and may not leave it through a link.
+WebOutcome ReadLocalFile(const detail::WebTransfer& transfer) {
   WebOutcome outcome;
-  const std::optional<std::string> path = FileUrlPath(url);
+  std::optional<std::string> path = FileUrlPath(transfer.url);
   if (!path) {
-    outcome.error = "Malformed file:// URL (a local path is needed): " + url;
+    outcome.error = "Malformed file:// URL (a local path is needed): " + transfer.url;
     return outcome;
   }
-  struct stat info {};
-  if (::stat(path->c_str(), &info) != 0) {
-    outcome.error = "Couldn't open file " + *path + " (" + std::strerror(errno) + ")";
-    return outcome;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    outcome.error = "Couldn't read a file:// file";
-    return outcome;
-  }
-  if (abort.load(std::memory_order_relaxed)) {
+  if (transfer.abort.load(std::memory_order_relaxed)) {
     outcome.error = "The read of " + *path + " was stopped";
     return outcome;
   }
   try {
-    outcome.body = ByteBuffer::ReadFile(*path);
+    outcome.body = transfer.root ? ByteBuffer::ReadFileBeneath(*transfer.root, transfer.relative)
+                                 : ByteBuffer::ReadFile(*path);
     outcome.result = WebRequestResult::Success;
   } catch (const std::system_error& error) {
     outcome.result = error.code() == std::errc::not_enough_memory ? WebRequestResult::DataProcessingError
                                                                    : WebRequestResult::ConnectionError;
-    outcome.error = error.what();
+    if (error.code() == std::errc::is_a_directory)
+      outcome.error = "Couldn't read a file:// file";
+    else if (error.code() == std::errc::no_such_file_or_directory)
+      outcome.error = "Couldn't open file " + *path + " (" + std::strerror(ENOENT) + ")";
+    else
+      outcome.error = error.what();
   } catch (const std::bad_alloc&) {
     outcome.result = WebRequestResult::DataProcessingError;
     outcome.error = "Out of memory reading " + *path;
@@ -288,6 +290,13 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string location) {
   return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
 }
 
+std::shared_ptr<WebRequest> WebRequest::GetBeneath(const std::filesystem::path& root, const std::string& relative) {
+  auto request = std::shared_ptr<WebRequest>(new WebRequest(FileUrl((root / relative).string())));
+  request->root_ = root;
+  request->relative_ = relative;
+  return request;
+}
+
 std::string WebRequest::FileUrl(const std::string& path) {
   std::string absolute = path.empty() ? path : std::filesystem::absolute(path).string();
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -311,8 +320,10 @@ WebRequestOperation WebRequest::SendWebRequest() {
   sent_ = true;
   transfer_ = std::make_shared<detail::WebTransfer>();
   transfer_->url = url_;
+  transfer_->root = root_;
+  transfer_->relative = relative_;
   mainthread::RunOnWorker([self = shared_from_this(), transfer = transfer_]() mutable {
-    auto outcome = std::make_shared<WebOutcome>(IsFileUrl(transfer->url) ? ReadLocalFile(transfer->url, transfer->abort)
+    auto outcome = std::make_shared<WebOutcome>(IsFileUrl(transfer->url) ? ReadLocalFile(*transfer)
                                                                            : RunTransfer(transfer->url, transfer->abort));
     mainthread::Post([self = std::move(self), outcome] { self->Finish(*outcome); });
   });

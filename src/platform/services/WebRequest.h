@@ -7,8 +7,10 @@
 // without curl into a ByteBuffer: a read-only mapping when large, so it is never copied
 // into memory. A remote body comes through libcurl, started on the first remote request,
 // into one buffer reserved from the content length: one copy of it in memory.
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // are; anything else is a local path, made absolute and turned into an escaped file://
   // URL. Nothing is read until SendWebRequest.
   static std::shared_ptr<WebRequest> Get(std::string location);
+  // A GET of the local file `relative` beneath the folder `root`: the name may not leave
+  // the root, also not through a link, and a link that would fails the read (see
+  // OpenBeneath). Url() is the file:// URL of root/relative.
+  static std::shared_ptr<WebRequest> GetBeneath(const std::filesystem::path& root, const std::string& relative);
 
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
@@ -81,6 +87,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   void AddCompleted(std::function<void()> handler);
 
   std::string url_;
+  std::optional<std::filesystem::path> root_;
+  std::string relative_;
   WebRequestResult result_ = WebRequestResult::InProgress;
   long responseCode_ = 0;
   std::string error_;
