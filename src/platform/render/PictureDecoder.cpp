@@ -30,15 +30,17 @@ std::string ReadFile(const std::filesystem::path& file) {
   }
 }
 
+bool IsPng(const std::string& bytes) { return bytes.starts_with(kPngSignature); }
+bool IsJpeg(const std::string& bytes) { return bytes.starts_with(std::string_view("\xFF\xD8\xFF", 3)); }
+
 // The size a PNG or JPEG header declares, read before decoding so that a small file
-// declaring a huge picture is refused before it takes the memory. Other formats are
-// checked once decoded.
+// declaring a huge picture is refused before it takes the memory.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> DeclaredSize(const std::string& bytes) {
   auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
-  if (bytes.size() >= 24 && bytes.starts_with(kPngSignature) && bytes.compare(12, 4, "IHDR") == 0)
+  if (bytes.size() >= 24 && IsPng(bytes) && bytes.compare(12, 4, "IHDR") == 0)
     return std::pair{byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19),
                      byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23)};
-  if (bytes.size() >= 4 && byte(0) == 0xFF && byte(1) == 0xD8) {
+  if (IsJpeg(bytes)) {
     for (std::size_t i = 2; i + 9 < bytes.size();) {
       if (byte(i) != 0xFF) return std::nullopt;
       const std::uint32_t marker = byte(i + 1);
@@ -58,6 +60,22 @@ void CheckSize(const std::filesystem::path& file, std::uint64_t width, std::uint
     throw PictureError("picture " + file.string() + " is too large: " + std::to_string(width) + "x" +
                        std::to_string(height) + " pixels, at most " + std::to_string(kMaxPictureSide) +
                        " on each side");
+  if (width * height > kMaxPicturePixels)
+    throw PictureError("picture " + file.string() + " is too large: " + std::to_string(width) + "x" +
+                       std::to_string(height) + " pixels, at most " + std::to_string(kMaxPicturePixels) +
+                       " pixels in all");
+}
+
+// Only PNG and JPEG are decoded, and only once their header has declared a size that
+// fits: other formats' decoders take the memory a header claims before they look further.
+std::pair<std::uint32_t, std::uint32_t> CheckedHeader(const std::filesystem::path& file, const std::string& bytes) {
+  if (!IsPng(bytes) && !IsJpeg(bytes))
+    throw PictureError("picture " + file.string() + " does not decode: not a PNG or JPEG file");
+  const auto declared = DeclaredSize(bytes);
+  if (!declared || declared->first == 0 || declared->second == 0)
+    throw PictureError("picture " + file.string() + " does not decode: its header declares no size");
+  CheckSize(file, declared->first, declared->second);
+  return *declared;
 }
 
 std::shared_ptr<const Picture> DecodePng(const std::filesystem::path& file, const std::string& bytes) {
@@ -72,14 +90,15 @@ std::shared_ptr<const Picture> DecodePng(const std::filesystem::path& file, cons
   }
 }
 
-// JPEG and the other formats, through SDL2_image, opened on the first such file.
+// JPEG, through SDL2_image, opened on the first such file.
 std::shared_ptr<const Picture> DecodeOther(const std::filesystem::path& file, const std::string& bytes) {
   const ImageLibrary& image = ImageLibrary::Load();
   if (!image.loaded) throw PictureError("picture " + file.string() + " does not decode: " + image.error);
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* decoded = stream ? image.load_rw(stream, 1) : nullptr;
   if (!decoded) throw PictureError("picture " + file.string() + " does not decode: " + SDL_GetError());
-  if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
+  if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide ||
+      std::uint64_t(decoded->w) * std::uint64_t(decoded->h) > kMaxPicturePixels) {
     const int width = decoded->w, height = decoded->h;
     SDL_FreeSurface(decoded);
     CheckSize(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
@@ -110,8 +129,8 @@ std::string ReadPicture(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<const Picture> Decode(const std::filesystem::path& file, const std::string& bytes) {
-  if (auto declared = DeclaredSize(bytes)) CheckSize(file, declared->first, declared->second);
-  return bytes.starts_with(kPngSignature) ? DecodePng(file, bytes) : DecodeOther(file, bytes);
+  CheckedHeader(file, bytes);
+  return IsPng(bytes) ? DecodePng(file, bytes) : DecodeOther(file, bytes);
 }
 
 }  // namespace
@@ -121,14 +140,8 @@ std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& fi
 }
 
 PictureSize ProbePictureFile(const std::filesystem::path& file) {
-  const std::string bytes = ReadPicture(file);
-  if (auto declared = DeclaredSize(bytes); declared && declared->first > 0 && declared->second > 0) {
-    CheckSize(file, declared->first, declared->second);
-    return {static_cast<int>(declared->first), static_cast<int>(declared->second)};
-  }
-  // No size in the header: decode the bytes already read rather than read the file again.
-  auto picture = Decode(file, bytes);
-  return {picture->Width(), picture->Height()};
+  const auto [width, height] = CheckedHeader(file, ReadPicture(file));
+  return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace platform::render

@@ -1,9 +1,10 @@
 #pragma once
-// Decoding of picture files into RGBA pictures: PNG with libpng, JPEG and the other formats
-// SDL2_image reads through that library, opened on the first such file. Safe to call from
+// Decoding of picture files into RGBA pictures: PNG with libpng, JPEG through SDL2_image,
+// opened on the first such file. Every other format is refused from its first bytes. Safe to call from
 // worker threads. The widgets declare what they need here; the render backend, the only
 // code that touches SDL, implements it.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -11,22 +12,24 @@
 
 namespace platform::render {
 
-// The largest picture decoded: 8192 pixels a side (256 MB of RGBA at most), from a
-// regular file of at most 64 MB.
+// The largest picture decoded: 8192 pixels a side and 16 Mi pixels in all (64 MiB of
+// RGBA), from a regular file of at most 64 MB. The catalogue's pictures are far smaller.
 inline constexpr int kMaxPictureSide = 8192;
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{4096} * 4096;
 inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 
 // Reads and decodes `file`. Throws PictureError naming the file and the decoder's reason,
-// or the size that is too large (checked from the header before decoding where it can be).
+// the format that is not PNG or JPEG, or the size that is too large (checked from the
+// header before any decoder runs).
 std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file);
 
 struct PictureSize {
   int width = 0;
   int height = 0;
 };
-// The size of the picture in `file`, from its header where the format declares one (PNG,
-// JPEG), else by decoding it. Throws PictureError as DecodePictureFile does for a file that
-// is missing, empty, too large or not a picture it knows.
+// The size of the picture in `file`, from its header, without decoding it. Throws
+// PictureError as DecodePictureFile does for a file that is missing, empty, too large or
+// not a PNG or JPEG.
 PictureSize ProbePictureFile(const std::filesystem::path& file);
 
 }  // namespace platform::render

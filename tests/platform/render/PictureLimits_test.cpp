@@ -43,8 +43,15 @@ TEST(PictureLimitsTest, OversizedPicturesAndFilesThatAreNotPicturesAreRefusedBef
       {dir.Write("huge.png", PngHeader(16000, 16000)), "is too large: 16000x16000 pixels, at most 8192 on each side"},
       {dir.Write("wide.png", PngHeader(8193, 1)), "is too large: 8193x1 pixels"},
       {dir.Write("huge.jpg", JpegHeader(9000, 20)), "is too large: 9000x20 pixels"},
-      // Within the cap the header passes and the decoder says what is wrong.
-      {dir.Write("fine.png", PngHeader(8192, 8192)), "does not decode"},
+      {dir.Write("many.png", PngHeader(8192, 8192)), "8192x8192 pixels, at most 16777216 pixels in all"},
+      {dir.Write("many.jpg", JpegHeader(5000, 4000)), "at most 16777216 pixels in all"},
+      // Other formats' decoders allocate what their header claims: refused from the magic bytes.
+      {dir.Write("bomb.bmp", "BM" + std::string(16, '\0') + "\x30\x75\0\0\x30\x75\0\0\x01\0\x18\0"), "not a PNG or JPEG file"},
+      {dir.Write("bomb.gif", std::string("GIF89a\x40\x9c\x40\x9c\0\0\0", 13)), "not a PNG or JPEG file"},
+      {dir.Write("bomb.pgm", "P5 40000 40000 255\n"), "not a PNG or JPEG file"},
+      {dir.Write("sizeless.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x02", 6) + std::string(20, '\0')), "declares no size"},
+      // Within the caps the header passes and the decoder says what is wrong.
+      {dir.Write("fine.png", PngHeader(4096, 4096)), "does not decode"},
       {fifo, "not a regular file"},
       {"/dev/zero", "not a regular file"},
   };
