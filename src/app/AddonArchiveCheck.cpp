@@ -98,6 +98,23 @@ class ManifestCheck {
   std::vector<std::string>& problems_;
 };
 
+// Why the game must not unpack an entry of this name, or empty: it would land outside the
+// pack's folder (absolute, a drive, a ".." part) or means a folder on some systems only.
+std::string EntryNameProblem(const std::string& name) {
+  if (name.empty()) return "has no name";
+  if (name.find('\\') != std::string::npos) return "holds a backslash (a folder separator on some systems)";
+  if (name.front() == '/') return "is absolute";
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+    return "starts with a drive letter";
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return "climbs out of its folder (a \"..\" part)";
+    start = end + 1;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<std::string> AddonArchiveProblems(const std::filesystem::path& file, platform::ZipLimits limits) {
@@ -105,6 +122,11 @@ std::vector<std::string> AddonArchiveProblems(const std::filesystem::path& file,
   try {
     platform::ZipArchive archive(file, limits);
     const auto& entries = archive.Entries();
+    // Names first: an archive that would unpack outside its folder is not looked into further.
+    for (const auto& entry : entries)
+      if (std::string why = EntryNameProblem(entry.name); !why.empty())
+        problems.push_back("the entry " + Quoted(entry.name) + " " + why);
+    if (!problems.empty()) return problems;
     for (std::size_t i = 0; i < entries.size(); ++i) archive.Verify(i);
 
     // The packs: the top itself for an .mcpack, each top-level folder for an .mcaddon.

@@ -18,6 +18,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/OpenBeneath.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/services/Localization.h"
 #include "platform/scene/ParsedScene.h"
 #include "platform/scene/SceneJson.h"
 #include "platform/scene/SceneReader.h"
@@ -42,18 +43,6 @@ std::vector<fs::path> FilesOf(const fs::path& folder, std::string_view suffix) {
     if (it->path().filename().string().ends_with(suffix)) files.push_back(it->path());
   std::sort(files.begin(), files.end());
   return files;
-}
-
-std::string ReadText(const fs::path& file, std::size_t maxBytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot be read");
-  std::string text(maxBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw std::runtime_error("cannot be read");
-  if (static_cast<std::size_t>(in.gcount()) > maxBytes)
-    throw std::runtime_error("is larger than " + std::to_string(maxBytes) + " bytes");
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
 }
 
 // A path's problem as text, or none: it must be relative, stay below its root and, with
@@ -119,7 +108,9 @@ class Check {
       try {
         parsed.scene = reader.Read(parsed.file, parsed.file.filename().string());
       } catch (const std::exception&) {
-        report_.notes.push_back(parsed.file.string() + ": its catalogue is checked once the scene reads");
+        report_.notes.push_back(parsed.file.string() +
+                                ": its mod and skin records are not checked, as the file itself has problems "
+                                "(listed below); fix those first");
       }
     }
     minimum_ = SlotsOf(files, "Screenshots", "ScreenshotsWindow", 3, "the screenshots window");
@@ -309,35 +300,25 @@ class Check {
     }
   }
 
-  // The keys of one table that have a text; none (with the problem added) when it is unusable.
+  // The keys of one table that have a text; none (with the problem added) when it is
+  // unusable. Read by the app's own reader, so its limits are the app's.
   std::optional<std::set<std::string, std::less<>>> ReadTable(const fs::path& file) {
-    SceneValue table;
-    std::error_code unusable;
-    if (!fs::is_regular_file(file, unusable)) {
-      Add(file.string(), "not a file");
-      return std::nullopt;
-    }
     try {
-      table = platform::ParseSceneJson(ReadText(file, 64u << 20));
-    } catch (const platform::SceneFormatError& error) {
-      Add(file.string(), std::string("not a string table: ") + error.what());
-      return std::nullopt;
-    } catch (const std::exception& error) {
-      Add(file.string(), error.what());
-      return std::nullopt;
-    }
-    if (!table.IsObject()) {
-      Add(file.string(), "a string table is a JSON object of key to text");
+      std::set<std::string, std::less<>> keys;
+      for (const auto& [key, text] : platform::Localization::ReadTableFile(file))
+        if (!text.empty()) keys.insert(key);
+      return keys;
+    } catch (const platform::LocalizationError& error) {
+      // The reader's message names the file already.
+      Add(file.string(), Unnamed(error.what(), file));
       return std::nullopt;
     }
-    std::set<std::string, std::less<>> keys;
-    for (const auto& [key, text] : table.AsObject()) {
-      if (!text.IsString())
-        Add(file.string(), "the entry " + Quoted(key) + " must be a text, found " + text.KindName());
-      else if (!text.AsString().empty())
-        keys.insert(key);
-    }
-    return keys;
+  }
+
+  static std::string Unnamed(std::string text, const fs::path& file) {
+    for (const std::string& prefix : {"string table " + file.string() + ": ", file.string() + ": "})
+      if (text.starts_with(prefix)) return text.substr(prefix.size());
+    return text;
   }
 
   void CheckAlbum() {

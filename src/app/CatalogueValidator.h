@@ -33,7 +33,7 @@ class CatalogueValidator {
   CatalogueValidator(std::filesystem::path assets, const platform::ComponentRegistry& registry);
 
   // Checks the scenes, prefabs and catalogue below the assets folder. Never throws for a
-  // broken file; a scene that fails the format check gets no catalogue check until it reads.
+  // broken file; a scene that fails the format check gets a note that its records wait.
   CatalogueReport Validate() const;
 
  private:

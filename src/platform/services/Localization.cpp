@@ -37,19 +37,9 @@ Table ReadTable(const fs::path& file) {
   std::error_code missing;
   if (!fs::exists(file, missing)) return table;
   try {
-    nlohmann::json json = ReadBoundedJsonFile(file, kMaxTextFileBytes);
-    if (!json.is_object()) throw LocalizationError(file.string() + ": a string table must be a JSON object of key to text");
-    for (const auto& [key, value] : json.items()) {
-      if (!value.is_string())
-        throw LocalizationError(file.string() + ": the entry \"" + key + "\" must be a text, found " + value.type_name());
-      table.texts.emplace(key, value.get<std::string>());
-    }
+    table.texts = Localization::ReadTableFile(file);
   } catch (const LocalizationError&) {
     table.error = std::current_exception();
-  } catch (const std::exception& error) {
-    // Unreadable, too large, too deep, malformed or a number out of range: the message
-    // names the file and, where there is one, the key.
-    table.error = std::make_exception_ptr(LocalizationError(std::string("string table ") + error.what()));
   }
   return table;
 }
@@ -75,6 +65,26 @@ std::vector<std::string> Candidates(const std::string& language) {
 }
 
 }  // namespace
+
+Localization::Texts Localization::ReadTableFile(const fs::path& file) {
+  try {
+    nlohmann::json json = ReadBoundedJsonFile(file, kMaxTextFileBytes);
+    if (!json.is_object()) throw LocalizationError(file.string() + ": a string table must be a JSON object of key to text");
+    Texts texts;
+    for (const auto& [key, value] : json.items()) {
+      if (!value.is_string())
+        throw LocalizationError(file.string() + ": the entry \"" + key + "\" must be a text, found " + value.type_name());
+      texts.emplace(key, value.get<std::string>());
+    }
+    return texts;
+  } catch (const LocalizationError&) {
+    throw;
+  } catch (const std::exception& error) {
+    // Unreadable, too large, too deep, malformed or a number out of range: the message
+    // names the file and, where there is one, the key.
+    throw LocalizationError(std::string("string table ") + error.what());
+  }
+}
 
 std::string Localization::GetLocalizedString(std::string_view table, std::string_view key) {
   for (const std::string& language : Candidates(CurrentLanguage())) {

@@ -5,6 +5,8 @@
 // Tables are read once, on first use, and kept; a table is a regular file of at most
 // 16 MB, nested no deeper than the bounded JSON reader allows. Main thread only.
 #include <stdexcept>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,12 @@ class Localization {
   static std::string Closest(std::string_view language, const std::vector<std::string>& languages);
   // "pt_BR.UTF-8@euro" -> "pt-BR"; "C" and "POSIX" -> empty.
   static std::string Normalize(std::string_view code);
+
+  // Reads one string table file as every lookup reads it (the same size cap, nesting and
+  // number limits, a text for every key), so a check can never pass what the app refuses.
+  // Throws LocalizationError naming the file and what is wrong.
+  using Texts = std::map<std::string, std::string, std::less<>>;
+  static Texts ReadTableFile(const std::filesystem::path& file);
 
   // Forgets the cached tables (tests that write tables of their own).
   static void ClearCache();

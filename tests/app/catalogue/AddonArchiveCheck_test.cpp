@@ -45,6 +45,19 @@ TEST(AddonArchiveCheck, APackIsOneManifestAtTheTopAndAnAddonHoldsPackFolders) {
   EXPECT_EQ(Lines(AddonArchiveProblems(folder.Path() / "missing.mcpack")).find("not a readable zip archive"), 0u);
 }
 
+// The game unpacks the archives: a name that lands outside the pack's folder is refused,
+// named, and the archive is not looked into further (no "pack \"..\"" guesses).
+TEST(AddonArchiveCheck, EntryNamesThatLeaveThePacksFolderAreRefusedByName) {
+  EXPECT_EQ(Lines(AddonArchiveProblems(FixtureFolder() / "faults/escaping.mcaddon")),
+            "the entry \"../../../../home/user/.bashrc\" climbs out of its folder (a \"..\" part)\n"
+            "the entry \"/etc/cron.d/evil\" is absolute\n"
+            "the entry \"Alpha_BP/../../evil.sh\" climbs out of its folder (a \"..\" part)\n"
+            "the entry \"Alpha_RP\\textures\\x.png\" holds a backslash (a folder separator on some systems)\n"
+            "the entry \"C:/Windows/evil.dll\" starts with a drive letter\n");
+  EXPECT_EQ(Lines(AddonArchiveProblems(FixtureFolder() / "faults/escaping.mcpack")),
+            "the entry \"../../x\" climbs out of its folder (a \"..\" part)\n");
+}
+
 // The catalogue's own add-on files (those whose mod has a name in the English table) are
 // sound, whether or not a scene lists them yet.
 TEST(AddonArchiveCheck, TheBundledModFilesAreSound) {

@@ -1,6 +1,7 @@
 #include "app/CatalogueValidator.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "CatalogueFixture.h"
+#include "platform/base/BoundedFile.h"
 
 using cataloguetest::CatalogueTest;
 using cataloguetest::Lines;
@@ -124,6 +126,27 @@ TEST_F(CatalogueTest, EachFaultGetsOneLineNamingTheFileAndTheRecord) {
          t.Replace("scenes/Mods.scene.json", kAlphaPath, R"("ModPath": "gamma.mcaddon")");
        },
        std::string(kAlpha) + "ModPath\"", "\"gamma.mcaddon\" leads out of the streaming assets"},
+      {"a texture that is a FIFO, which no read may wait on",
+       [](auto& t) {
+         fs::remove(t.Root() / "streaming/skins/b.png");
+         ASSERT_EQ(::mkfifo((t.Root() / "streaming/skins/b.png").c_str(), 0600), 0);
+       },
+       kSkinB, "not a regular file"},
+      {"a texture that links to a device",
+       [](auto& t) {
+         fs::remove(t.Root() / "streaming/skins/b.png");
+         fs::create_symlink("/dev/zero", t.Root() / "streaming/skins/b.png");
+       },
+       kSkinB, "\"skins/b.png\" leads out of the streaming assets"},
+      {"a string table larger than the app reads",
+       [](auto& t) {
+         const std::string table = t.Read("localization/translations/de.json");
+         t.Write("localization/translations/de.json",
+                 "{\"padding\": \"" + std::string(platform::kMaxTextFileBytes, 'x') + "\"," + table.substr(1));
+       },
+       "localization/translations/de.json", "too large"},
+      {"an add-on with an entry that leaves its folder", [](auto& t) { t.Fault("escaping.mcpack", "streaming/beta.mcpack"); },
+       std::string(kBeta) + "ModPath\"", "the entry \"../../x\" climbs out of its folder"},
       {"a texture of the wrong size", [](auto& t) { t.Fault("small.png", "streaming/skins/b.png"); }, kSkinB,
        "skins/b.png is 32x32 pixels; a skin texture is 64x64 or 64x32"},
       {"a texture that is no PNG", [](auto& t) { t.Write("streaming/skins/b.png", "GIF89a@\0@\0 and more"); }, kSkinB,

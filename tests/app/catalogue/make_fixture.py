@@ -82,6 +82,13 @@ def main():
     write("faults/no-manifest.mcaddon",
           archive([("Alpha_BP/manifest.json", manifest("Alpha BP", "data")), ("Alpha_RP/texts/en_US.lang", b"a=b\n")]))
 
+    # Entry names the game would unpack outside the pack's folder.
+    escaping = [("../../../../home/user/.bashrc", b"echo hi\n"), ("/etc/cron.d/evil", b"* * * * * true\n"),
+                ("Alpha_BP/../../evil.sh", b"true\n"), ("Alpha_RP\\textures\\x.png", b""),
+                ("C:/Windows/evil.dll", b"")]
+    write("faults/escaping.mcaddon", archive([("Alpha_BP/manifest.json", manifest("Alpha BP", "data"))] + escaping))
+    write("faults/escaping.mcpack", archive([("manifest.json", manifest("Beta", "resources")), ("../../x", b"x")]))
+
 
 if __name__ == "__main__":
     main()

@@ -180,7 +180,7 @@ TEST(PngDecoderTest, DamagedPngsAreErrorsNamingTheFileAndLibpngsReason) {
       {"header-crc.png", badHeaderCrc, "IHDR: CRC error"},
       {"data-crc.png", badDataCrc, "IDAT: CRC error"},
       {"deflate.png", badDeflate, "IDAT: incorrect header check"},
-      {"signature-only.png", good.substr(0, 8), "the data ends early"},
+      {"signature-only.png", good.substr(0, 8), "its header declares no size"},
   };
   testsupport::TempDir dir;
   for (const Case& c : cases) {
@@ -208,12 +208,20 @@ std::string TwoRowBmp() {
          le(0, 4) + le(8, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4) + rows;
 }
 
-TEST(PngDecoderTest, OtherFormatsStillDecode) {
+// A sound picture of another format is refused all the same: no decoder but PNG's and
+// JPEG's ever sees the bytes.
+TEST(PngDecoderTest, OtherFormatsAreRefused_EvenWhenSound) {
   testsupport::TempDir dir;
-  auto picture = platform::render::DecodePictureFile(dir.Write("two.bmp", TwoRowBmp()));
-  EXPECT_EQ(picture->Width(), 1);
-  EXPECT_EQ(picture->Height(), 2);
-  EXPECT_EQ(picture->Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 255, 0x10, 0x20, 0x30, 255}));
+  const auto file = dir.Write("two.bmp", TwoRowBmp());
+  for (auto read : {+[](const std::filesystem::path& f) { platform::render::DecodePictureFile(f); },
+                    +[](const std::filesystem::path& f) { platform::render::ProbePictureFile(f); }}) {
+    try {
+      read(file);
+      ADD_FAILURE() << "read";
+    } catch (const platform::PictureError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("picture " + file.string() + " does not decode: not a PNG or JPEG file"));
+    }
+  }
 }
 
 }  // namespace
