@@ -160,6 +160,8 @@ class Check {
           const std::string where = parsed.file.string() + ": object " + Quoted(object.id) + ", component " +
                                     component.type->name + ", field " + Quoted(field.field->name);
           const SceneValue& value = *field.value;
+          // A broken record is listed by the scene check already, with its reason.
+          if (parsed.scene->brokenValues.contains(&value)) continue;
           // A prefab may leave its record empty for its instances to fill in.
           if (parsed.prefab && value.IsObject() && value.AsObject().empty()) continue;
           if (field.field->name == "_modData" && value.IsObject()) {

@@ -6,6 +6,7 @@
 #include "ads/InterstitialTracker.h"
 #include "mods/ScreenshotsWindow.h"
 #include "platform/async/Forget.h"
+#include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/services/Localization.h"
 #include "shell/Constants.h"
@@ -14,7 +15,11 @@
 void Mod::Start() {
   if (!_modImage || !_modName || !_nextWindow)
     throw std::runtime_error("Mod on \"" + GetObject().Path() + "\" needs its _modImage, _modName and _nextWindow widgets");
-  if (!_modData) throw std::runtime_error("Mod on \"" + GetObject().Path() + "\" has no _modData record");
+  // No record, or a broken one (reported as the scene loaded): the entry leaves the list.
+  if (!_modData) {
+    platform::log::Warning("Mod on \"" + GetObject().Path() + "\" has no _modData record; it is left out");
+    return GetObject().SetActive(false);
+  }
   _modImage->SetSprite(_modData->MainIcon());
   _modName->SetText(platform::Localization::GetLocalizedString(ModData::kTable, _modData->ModName()));
   _nextWindow->onClick().AddListener(this, &Mod::ActivateScreenshotsWindow);

@@ -42,15 +42,17 @@ class ModData {
 };
 
 // A shared record field: authored as the record's object (or null for none); each load
-// builds the record once and hands out only const access to it.
+// builds the record once and hands out only const access to it. A record is one item of
+// the catalogue: one that does not check (a picture that does not decode, a refused
+// ModPath) is reported and read as null, so its entry is left out and the rest loads.
 template <>
 struct platform::FieldTraits<std::shared_ptr<const ModData>> {
   static std::string Kind() { return FieldTraits<ModData>::Kind(); }
   static void Check(const SceneValue& value, FieldCheck& check) {
-    if (!value.IsNull()) FieldTraits<ModData>::Check(value, check);
+    if (!value.IsNull()) check.CheckItem(value, [&] { FieldTraits<ModData>::Check(value, check); });
   }
   static void Read(const SceneValue& value, std::shared_ptr<const ModData>& out, const FieldResolve& resolve) {
-    if (value.IsNull()) {
+    if (value.IsNull() || resolve.IsBroken(value)) {
       out = nullptr;
       return;
     }

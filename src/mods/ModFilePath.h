@@ -11,8 +11,8 @@ class ModFilePath {
  public:
   ModFilePath() = delete;
 
-  // Throws std::invalid_argument naming the path when `modPath` names no file, is
-  // absolute or climbs out of its root with "..".
+  // Throws std::invalid_argument naming the path when `modPath` names no file, holds a
+  // NUL character, is absolute or climbs out of its root with "..".
   static void CheckRelative(const std::string& modPath);
   // The persistent-data path of the installed file, after CheckRelative.
   static std::filesystem::path Installed(const ModData& record);

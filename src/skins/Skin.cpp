@@ -17,6 +17,8 @@ void Skin::Start() {
   if (!_skinIcon || !_button || !_skinDownloadedText)
     throw std::runtime_error("Skin on \"" + GetObject().Path() +
                              "\" needs its _skinIcon, _button and _skinDownloadedText widgets");
+  // A broken record was reported as the scene loaded; its entry leaves the grid.
+  if (!_skinData) return GetObject().SetActive(false);
   _skinIcon->SetSprite(_skinData->DisplayedIcon());
   _skinDownloadedText->GetObject().SetActive(false);
   _button->onClick().AddListener(this, &Skin::ActivateSkinPrompt);

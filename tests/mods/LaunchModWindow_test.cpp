@@ -195,21 +195,24 @@ TEST_F(LaunchModWindowTest, AWriteThatFailsMidwayKeepsTheEarlierFile) {
   EXPECT_EQ(DataFolderEntries(), std::vector<std::string>{"sample.mcaddon"});
 }
 
+// A ModPath that would leave its folder breaks its record as the catalogue is read, so no
+// advert is watched for it; one that names no file is refused at the install, before any read.
 TEST_F(LaunchModWindowTest, AModPathThatLeavesItsFolderIsRefusedBeforeAnythingIsReadOrWritten) {
   Stream("inside.mcaddon", "x");
-  auto* window = OpenWindow(nullptr);
-  for (const char* modPath : {"../streaming/inside.mcaddon", "/tmp/evil.mcaddon", "a/../../b.mcaddon", "", "packs/.."}) {
+  for (const char* modPath : {"../streaming/inside.mcaddon", "/tmp/evil.mcaddon", "a/../../b.mcaddon", "packs/.."}) {
     SCOPED_TRACE(modPath);
-    window->Initialize(SampleRecord(modPath));
-    auto install = window->InstallMod();
-    ASSERT_TRUE(install.IsDone()) << "refused at once, before any read";
-    try {
-      install.Result();
-      ADD_FAILURE() << "accepted";
-    } catch (const std::invalid_argument& error) {
-      EXPECT_NE(std::string(error.what()).find("\"" + std::string(modPath) + "\" is refused"), std::string::npos)
-          << error.what();
-    }
+    EXPECT_EQ(SampleRecord(modPath), nullptr);
+    EXPECT_EQ(CountLog("\"" + std::string(modPath) + "\" is refused"), 1);
+  }
+  auto* window = OpenWindow(nullptr);
+  window->Initialize(SampleRecord(""));
+  auto install = window->InstallMod();
+  ASSERT_TRUE(install.IsDone()) << "refused at once, before any read";
+  try {
+    install.Result();
+    ADD_FAILURE() << "accepted";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_NE(std::string(error.what()).find("\"\" is refused"), std::string::npos) << error.what();
   }
   EXPECT_TRUE(DataFolderEntries().empty());
 }

@@ -14,6 +14,13 @@ namespace {
 
 class SkinTest : public SkinsTest {};
 
+int CountLog(const std::string& text, Level level = Level::Error) {
+  int count = 0;
+  for (const auto& line : platform::log::Captured())
+    count += line.level == level && line.text.find(text) != std::string::npos;
+  return count;
+}
+
 }  // namespace
 
 TEST_F(SkinTest, Start_ShowsTheRecordsPictureAndHidesTheLabel) {
@@ -24,6 +31,16 @@ TEST_F(SkinTest, Start_ShowsTheRecordsPictureAndHidesTheLabel) {
   EXPECT_EQ(icon->GetSprite(), skin_->Data()->DisplayedIcon());
   EXPECT_EQ(skin_->Data()->SkinTexturePath(), "skins/a.png");
   EXPECT_FALSE(LabelShown());
+}
+
+// The entry of an icon that does not decode leaves the grid; the catalogue scene loads.
+TEST_F(SkinTest, ABrokenIcon_LeavesOutItsEntry_NotTheCatalogue) {
+  Assets().Write("images/skins/a.png", "BM\x36\0\0\0 a bitmap, which is not a catalogue picture");
+  OpenCatalogue();
+  EXPECT_EQ(skin_->Data(), nullptr);
+  EXPECT_FALSE(skin_->GetObject().ActiveSelf());
+  EXPECT_EQ(CountLog("A catalogue item is left out: ", Level::Error), 1);
+  EXPECT_EQ(CountLog("a.png does not decode: not a PNG or JPEG file"), 1);
 }
 
 TEST_F(SkinTest, Yes_SavesTheTextureUnchanged_ShowsTheLabelAtOnce_AndHidesIt5SecondsLater) {

@@ -120,6 +120,7 @@ class Resolver final : public FieldResolve {
   std::string TypeName(const Component& component) const override { return component.TypeName(); }
   const ComponentRegistry& Registry() const override { return registry_; }
   const std::filesystem::path& AssetsRoot() const override { return assets_; }
+  bool IsBroken(const SceneValue& value) const override { return parsed_.brokenValues.contains(&value); }
 
  private:
   std::map<std::string, std::size_t, std::less<>>::const_iterator Find(std::string_view id) const {
@@ -327,6 +328,8 @@ std::shared_ptr<Scene> SceneManager::Activate(const ParsedScene& parsed, LoadSce
   std::vector<std::vector<std::shared_ptr<Component>>> components(count);
   objects.reserve(count);
   Resolver resolver(parsed, objects, components, registry_, assets_);
+  // The scene goes on without them; each is said once, as the scene comes.
+  for (const std::string& broken : parsed.brokenItems) log::Error("A catalogue item is left out: " + broken);
   try {
     for (std::size_t i = 0; i < count; ++i) {
       const ParsedObject& source = parsed.objects[i];

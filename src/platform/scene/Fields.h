@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Errors.h"
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
 #include "platform/scene/SceneValue.h"
@@ -63,6 +64,26 @@ class FieldCheck {
   virtual void PushPath(std::string segment) = 0;
   virtual void PopPath() = 0;
 
+  // Marks `value`, a catalogue item (one record of many), as broken: `message` (a
+  // SceneFormatError's text, naming the place) is reported and the scene loads without the
+  // item rather than failing as a whole. A loader logs it; a validator lists it as a
+  // problem. A checker that knows no items fails the file as usual.
+  virtual void BrokenItem(const SceneValue& /*value*/, const std::string& message) {
+    throw SceneFormatError(message);
+  }
+  // Runs `check` on the item `value`; a problem it finds breaks only the item. Answers
+  // whether the item is sound.
+  template <class Check>
+  bool CheckItem(const SceneValue& value, Check&& check) {
+    try {
+      check();
+      return true;
+    } catch (const SceneFormatError& error) {
+      BrokenItem(value, error.what());
+      return false;
+    }
+  }
+
   class Scope {
    public:
     Scope(FieldCheck& check, std::string segment) : check_(check) { check_.PushPath(std::move(segment)); }
@@ -95,6 +116,9 @@ class FieldResolve {
   virtual std::string TypeName(const Component& component) const = 0;
   virtual const ComponentRegistry& Registry() const = 0;
   virtual const std::filesystem::path& AssetsRoot() const = 0;
+  // Whether the check marked `value` as a broken item (FieldCheck::BrokenItem); such a
+  // value is not read, as it may not hold what its fields expect.
+  virtual bool IsBroken(const SceneValue& /*value*/) const { return false; }
 };
 
 template <class V, class Enable = void>

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,10 @@ struct ParsedScene {
   std::vector<ParsedObject> objects;
   // What the check prepared for the fields (decoded pictures), kept until activation.
   std::vector<std::shared_ptr<const void>> kept;
+  // Catalogue items the check found broken: their values, left unread, and one message
+  // each (naming the file, object and field), logged when the scene activates.
+  std::set<const SceneValue*> brokenValues;
+  std::vector<std::string> brokenItems;
 };
 
 }  // namespace platform

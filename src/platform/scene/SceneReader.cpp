@@ -84,7 +84,7 @@ class Checker final : public FieldCheck {
   }
 
   void Run(ParsedScene& scene) {
-    kept_ = &scene.kept;
+    scene_ = &scene;
     scene.document = ReadSceneJsonFile(file_);
     const SceneValue& roots = TopObjects(scene.document, mode_ == Mode::Prefab);
     for (std::size_t i = 0; i < roots.AsArray().size(); ++i)
@@ -164,7 +164,14 @@ class Checker final : public FieldCheck {
   void PushPath(std::string segment) override { path_.push_back(std::move(segment)); }
   void PopPath() override { path_.pop_back(); }
   void Keep(std::shared_ptr<const void> value) override {
-    if (kept_ && !collect_) kept_->push_back(std::move(value));
+    if (scene_ && !collect_) scene_->kept.push_back(std::move(value));
+  }
+  void BrokenItem(const SceneValue& value, const std::string& message) override {
+    if (collect_) {
+      if (!quiet_) problems_.push_back(message);
+    } else if (scene_ && scene_->brokenValues.insert(&value).second) {
+      scene_->brokenItems.push_back(message);
+    }
   }
 
  private:
@@ -619,7 +626,7 @@ class Checker final : public FieldCheck {
   const std::filesystem::path& assets_;
   std::string file_;
   bool collect_;
-  std::vector<std::shared_ptr<const void>>* kept_ = nullptr;  // the scene being read
+  ParsedScene* scene_ = nullptr;  // the scene being read
   Mode mode_;
   std::string object_;
   std::string component_;
