@@ -1,6 +1,7 @@
 #pragma once
 // The scene and prefab harnesses' oracle: the validator and the reader agree. A file the
-// validator finds sound reads; one it faults is refused with the reader's own clear error.
+// validator finds sound reads whole; one it faults is refused with the reader's own clear
+// error, or reads without the catalogue items it found broken.
 #include <filesystem>
 
 #include "platform/base/Errors.h"
@@ -10,12 +11,13 @@ namespace fuzzsupport {
 
 inline void TrapUnlessReaderAgrees(platform::SceneReader& reader, const std::filesystem::path& file) {
   const bool sound = reader.Problems(file).empty();
-  bool read = false;
+  bool whole = false;
   try {
-    read = reader.Read(file, "Fuzz") != nullptr;
+    auto scene = reader.Read(file, "Fuzz");
+    whole = scene != nullptr && scene->brokenItems.empty();
   } catch (const platform::SceneFormatError&) {
   }
-  if (read != sound) __builtin_trap();
+  if (whole != sound) __builtin_trap();
 }
 
 }  // namespace fuzzsupport
