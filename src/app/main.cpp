@@ -11,8 +11,11 @@
 #include "app/App.h"
 #include "app/AssetsLocation.h"
 #include "app/CatalogueValidator.h"
+#include "platform/services/TerminationSignals.h"
 
 int main(int argc, char** argv) {
+  // Before any thread starts, so that each inherits the blocked signals.
+  platform::EndOnTerminationSignals();
   // Pictures are decoded and let go as the screens change. Blocks of a picture's size are
   // always mapped, so that a freed one goes back to the system at once; glibc's moving
   // threshold would serve them from the decoding threads' heaps, which only grow (a walk of

@@ -120,3 +120,17 @@ foreach(lang xx pt)
 endforeach()
 add_test(NAME road.help_lists_the_languages
          COMMAND ${EXPECT_EXIT} 0 "en, de, fr, es, pt-BR or ru" ${MODSHELF_APP} --help)
+
+# SIGTERM and SIGINT end a process whose threads are all blocked or writing, and the app in
+# a long script; watchdogs, never timings. The probe runs through the emulator when cross-built.
+add_executable(ending_signals_probe ${CMAKE_CURRENT_SOURCE_DIR}/app/EndingSignalsProbe.cpp)
+target_link_libraries(ending_signals_probe PRIVATE modshelf_app)
+target_include_directories(ending_signals_probe PRIVATE ${CMAKE_SOURCE_DIR}/src)
+modshelf_warnings(ending_signals_probe)
+set(ENDING_SIGNALS_PROBE ${CMAKE_BINARY_DIR}/ending-signals-probe)
+file(GENERATE OUTPUT ${ENDING_SIGNALS_PROBE}
+     CONTENT "#!/bin/sh\nexec ${CMAKE_CROSSCOMPILING_EMULATOR} \"$<TARGET_FILE:ending_signals_probe>\" \"$@\"\n"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+add_test(NAME app.ending_signals
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/app/ending_signals.sh ${ENDING_SIGNALS_PROBE} ${MODSHELF_APP}
+                 ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/ending_signals)

@@ -102,6 +102,7 @@ std::string Demangle(const char* name) {
 void Info(std::string_view text) { Logger()->info("{}", text); }
 void Warning(std::string_view text) { Logger()->warn("{}", text); }
 void Error(std::string_view text) { Logger()->error("{}", text); }
+void Flush() { Logger()->flush(); }
 
 std::string Describe(std::exception_ptr error) {
   if (!error) return "no error";

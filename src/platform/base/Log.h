@@ -22,6 +22,8 @@ struct Line {
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
+// Writes out what the sinks hold (the log file's buffer).
+void Flush();
 
 // Writes an error that nobody caught: "Unhandled <type>: <message>" at error level.
 void Unhandled(std::exception_ptr error);

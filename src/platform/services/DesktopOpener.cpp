@@ -1,5 +1,6 @@
 #include "platform/services/DesktopOpener.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -68,7 +69,16 @@ void DesktopOpener::Open(const std::string& target) {
   }
   std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(target.c_str()), nullptr};
   pid_t child = 0;
-  int failed = posix_spawnp(&child, program_.c_str(), nullptr, nullptr, argv.data(), environ);
+  // The app blocks its ending signals for the thread that waits on them; the opener must not
+  // inherit that, or it could not be stopped.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  int failed = posix_spawnp(&child, program_.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   if (failed != 0) {
     log::Error("Could not open \"" + target + "\" with " + program_ + ": " + std::strerror(failed) +
                (failed == ENOENT ? " (the program is not installed)" : ""));

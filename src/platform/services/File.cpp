@@ -12,10 +12,13 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/async/Background.h"
 #include "platform/base/Log.h"
@@ -63,23 +66,42 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// The temporaries being written, so that an ending process can remove them. Once ended,
+// no new one is made: the lock is held from the sweep to the exit.
+struct LiveTemporaries {
+  std::mutex mutex;
+  std::vector<std::pair<int, std::string>> files;  // folder descriptor, name
+  bool ended = false;
+};
+
+LiveTemporaries& Live() {
+  static LiveTemporaries* live = new LiveTemporaries;  // outlives every writer, also at exit
+  return *live;
+}
+
 // A new file ".NAME.tmp-XXXXXX" in the open folder, removed again unless kept.
 class Temporary {
  public:
   Temporary(int folder, const std::string& leaf, const fs::path& target) : folder_(folder) {
     const std::string stem = "." + leaf.substr(0, 200) + ".tmp-";
+    std::lock_guard lock(Live().mutex);
+    if (Live().ended) Fail(ECANCELED, target, "the program is ending");
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       name_ = stem + RandomSuffix();
       fd_ = ::openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) Fail(errno, target, "creating a temporary file");
+    Live().files.emplace_back(folder_, name_);
   }
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
   ~Temporary() {
     if (fd_ >= 0) ::close(fd_);
+    std::lock_guard lock(Live().mutex);
     if (!kept_) ::unlinkat(folder_, name_.c_str(), 0);
+    auto& files = Live().files;
+    std::erase_if(files, [&](const auto& file) { return file.first == folder_ && file.second == name_; });
   }
   int Fd() const noexcept { return fd_; }
   const std::string& Name() const noexcept { return name_; }
@@ -222,6 +244,14 @@ bool IsOurTemporaryName(const std::string& name) {
 }
 
 }  // namespace
+
+void File::EndAllWrites() noexcept {
+  // Never released: the caller ends the process, and a write that wants a temporary meanwhile waits.
+  Live().mutex.lock();
+  Live().ended = true;
+  for (const auto& [folder, name] : Live().files) ::unlinkat(folder, name.c_str(), 0);
+  Live().files.clear();
+}
 
 std::size_t File::RemoveStaleTemporaries(const fs::path& folder, bool recursive) {
   std::size_t removed = 0;

@@ -30,6 +30,11 @@ class File {
   static void WriteAllBytesBeneath(const std::filesystem::path& root, const std::filesystem::path& relative,
                                    const ByteBuffer& bytes);
 
+  // For a process that is about to end at once (_exit on SIGTERM): removes the temporaries
+  // of the writes under way and lets no write start another. Writes that go on fail or
+  // wait; never returns to writing. Safe on any thread, but not in a signal handler.
+  static void EndAllWrites() noexcept;
+
   // Removes the temporaries that a write killed part-way left behind (".NAME.tmp-XXXXXX",
   // regular files only, symbolic links never followed) in `folder`, and in its sub-folders
   // when `recursive`. Call at start-up, before any write of this run begins. Returns how
