@@ -92,6 +92,25 @@ class Checker final : public FieldCheck {
     overrides_.resize(scene.objects.size());
     for (std::size_t i = 0; i < scene.objects.size(); ++i) CheckFields(scene, i);
     quiet_ = false;
+    KeepBrokenItemsRead(scene);
+  }
+
+  // Only a broken value that a field ends up reading is an item left out: a prefab's own
+  // record that every instance overrides is never read.
+  void KeepBrokenItemsRead(ParsedScene& scene) {
+    std::set<const SceneValue*> read;
+    for (const ParsedObject& object : scene.objects)
+      for (const ParsedComponent& component : object.components)
+        for (const ParsedField& field : component.fields) read.insert(field.value);
+    for (const auto& [value, message] : broken_) {
+      if (!read.contains(value)) continue;
+      if (collect_) {
+        problems_.push_back(message);
+      } else {
+        scene.brokenValues.insert(value);
+        scene.brokenItems.push_back(message);
+      }
+    }
   }
 
   void CheckCompanions(const ParsedScene& scene) {
@@ -167,11 +186,8 @@ class Checker final : public FieldCheck {
     if (scene_ && !collect_) scene_->kept.push_back(std::move(value));
   }
   void BrokenItem(const SceneValue& value, const std::string& message) override {
-    if (collect_) {
-      if (!quiet_) problems_.push_back(message);
-    } else if (scene_ && scene_->brokenValues.insert(&value).second) {
-      scene_->brokenItems.push_back(message);
-    }
+    // A repeated instance's items were reported with its first instance.
+    if (brokenSeen_.insert(&value).second && !(collect_ && quiet_)) broken_.emplace_back(&value, message);
   }
 
  private:
@@ -627,6 +643,9 @@ class Checker final : public FieldCheck {
   std::string file_;
   bool collect_;
   ParsedScene* scene_ = nullptr;  // the scene being read
+  // Values the check found broken, with their messages, in the order found.
+  std::vector<std::pair<const SceneValue*, std::string>> broken_;
+  std::set<const SceneValue*> brokenSeen_;
   Mode mode_;
   std::string object_;
   std::string component_;
