@@ -21,7 +21,6 @@ namespace {
 
 struct Table {
   std::map<std::string, std::string, std::less<>> texts;
-  std::exception_ptr error;  // a malformed file fails every lookup that needs it
 };
 
 struct State {
@@ -32,14 +31,16 @@ struct State {
 // A state of the engine's context: a nested engine starts from the enclosing language and tables.
 State& Get() { return EngineContext::OfThisThread().State<State>(); }
 
+// A table that cannot be used is said once, naming the file, and counts as empty: its
+// lookups go on in the next language, so one bad file never takes every label with it.
 Table ReadTable(const fs::path& file) {
   Table table;
   std::error_code missing;
   if (!fs::exists(file, missing)) return table;
   try {
     table.texts = Localization::ReadTableFile(file);
-  } catch (const LocalizationError&) {
-    table.error = std::current_exception();
+  } catch (const LocalizationError& error) {
+    log::Error(std::string(error.what()) + "; its texts come from the next language");
   }
   return table;
 }
@@ -52,7 +53,6 @@ const Table& Load(std::string_view table, const std::string& language) {
     fs::path file = AppPaths::AssetsPath() / "localization" / std::string(table) / (language + ".json");
     found = state.tables.emplace(name, ReadTable(file)).first;
   }
-  if (found->second.error) std::rethrow_exception(found->second.error);
   return found->second;
 }
 

@@ -23,8 +23,8 @@ class Localization {
  public:
   static constexpr const char* kFallbackLanguage = "en";
 
-  // The text of `key` in `table`. Throws LocalizationError when a table file that is
-  // needed is malformed; a missing file counts as an empty table.
+  // The text of `key` in `table`. A missing file counts as an empty table, and so does
+  // one that cannot be used (malformed, too large), which is logged once as an error.
   static std::string GetLocalizedString(std::string_view table, std::string_view key);
   // The marker answered for a key found in no language.
   static std::string MissingMarker(std::string_view table, std::string_view key);

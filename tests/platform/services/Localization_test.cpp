@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/services/AppPaths.h"
+#include "platform/base/Log.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 
@@ -77,7 +78,9 @@ TEST_F(LocalizationTest, Tables_AreReadOnce) {
   EXPECT_EQ(Localization::GetLocalizedString("translations", "farm.name"), "Bauernhof-Mod");
 }
 
-TEST_F(LocalizationTest, MalformedTable_IsAnErrorNamingTheFile) {
+// A table that cannot be used is said once, naming the file and the problem, and its
+// lookups fall back to English: one bad file never takes every label with it.
+TEST_F(LocalizationTest, MalformedTable_IsLoggedOnceNamingTheFile_AndEnglishStandsIn) {
   const struct {
     std::string text;
     const char* problem;
@@ -90,15 +93,17 @@ TEST_F(LocalizationTest, MalformedTable_IsAnErrorNamingTheFile) {
       {"{\"farm.name\": " + std::string(100000, '['), "nesting deeper than 64 levels"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
     Localization::ClearCache();
+    platform::log::ClearCaptured();
     auto file = Assets().Write("localization/translations/de.json", c.text);
-    try {
-      Localization::GetLocalizedString("translations", "farm.name");
-      ADD_FAILURE() << "no error for " << c.text.substr(0, 80);
-    } catch (const platform::LocalizationError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(file.string()));
-      EXPECT_THAT(error.what(), HasSubstr(c.problem));
-    }
+    EXPECT_EQ(Localization::GetLocalizedString("translations", "farm.name"), "Farm Mod");
+    EXPECT_EQ(Localization::GetLocalizedString("translations", "only.english"), "Only in English");
+    const auto lines = platform::log::Captured();
+    ASSERT_EQ(lines.size(), 1u) << "said once";
+    EXPECT_EQ(lines[0].level, platform::log::Level::Error);
+    EXPECT_THAT(lines[0].text, HasSubstr(file.string()));
+    EXPECT_THAT(lines[0].text, HasSubstr(c.problem));
   }
 }
 
