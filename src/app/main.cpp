@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <malloc.h>
 
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -78,9 +79,11 @@ int main(int argc, char** argv) {
   if (*validate) return located(validateAssets) ? RunCatalogueValidate(validateAssets, std::cout, std::cerr) : 1;
   if (!located(assets)) return 1;
 
-  options.assets = assets;
-  if (!data.empty()) options.data = data;
-  if (!pictures.empty()) options.pictures = pictures;
+  // Absolute from the start: the opener is handed installed files' paths, which must not
+  // depend on a working folder it does not share.
+  options.assets = std::filesystem::absolute(assets);
+  if (!data.empty()) options.data = std::filesystem::absolute(data);
+  if (!pictures.empty()) options.pictures = std::filesystem::absolute(pictures);
   if (!ads.empty()) options.ads = ads;
   if (*seedOption) options.seed = seed;
   if (*themeOption) options.theme = theme;
