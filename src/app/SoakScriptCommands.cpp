@@ -354,6 +354,13 @@ std::string ExpectMemory(ScriptContext& context, SoakState& state, const Args& a
   const long later = *std::min_element(after.end() - half, after.end());
   const long growth = later - earlier;
   ScriptDriver::WriteLine(context.out, "soak memory, the lowest of each lap: " + figures.str());
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer keeps freed memory and grows its shadow and history with every thread's
+  // accesses, so the floor rises under it whatever the app does; the walk itself still runs.
+  ScriptDriver::WriteLine(context.out, "soak memory: not checked under ThreadSanitizer, which holds on to freed memory");
+  (void)growth, (void)allowedKb;
+  return "";
+#endif
   if (growth > allowedKb)
     return "the resident memory's floor rose by " + Megabytes(growth) + " from the earlier laps to the later ones (" +
            figures.str() + "), more than " + args[1] + " MB";
