@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-app build-test sanitize clean bench catalogue test-armhf test-arm64 fuzz soak install package
+.PHONY: run test deps build build-app build-test sanitize clean bench bench-hostile catalogue test-armhf test-arm64 fuzz soak install package
 
 deps:
 	@bash tools/install-deps.sh
@@ -87,6 +87,11 @@ test-arm64: build-test
 BENCH_CPUS ?= 2,3
 bench: build
 	@/usr/bin/python3 -B bench/table.py --build build/$(PRESET) --cpus $(BENCH_CPUS) --out build/$(PRESET)/bench-table.md $(BENCH_ARGS)
+
+# Peak memory and time of each hostile catalogue case, through validate and the app.
+bench-hostile: build
+	@/usr/bin/python3 -B tests/app/hostile/hostile_catalogue.py build/$(PRESET)/src/modshelf . build/$(PRESET)/hostile \
+	  --address-space-mb 4096 --table build/$(PRESET)/hostile-table.md
 
 # Each libFuzzer harness for FUZZ_SECONDS on its corpus (fuzz/corpus/<name>, read only);
 # new inputs go to build/fuzz/corpus/<name>, crashes to build/fuzz/findings/<name>.

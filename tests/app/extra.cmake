@@ -134,3 +134,17 @@ file(GENERATE OUTPUT ${ENDING_SIGNALS_PROBE}
 add_test(NAME app.ending_signals
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/app/ending_signals.sh ${ENDING_SIGNALS_PROBE} ${MODSHELF_APP}
                  ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/ending_signals)
+
+# Hostile copies of the bundled catalogue, made at run time, through `validate` and the app
+# along both roads, each under a watchdog (longer under emulation). Without the sanitizers,
+# whose reservations are far larger, an address-space cap stops a runaway allocation.
+set(HOSTILE_CATALOGUE_ENV "HOSTILE_WATCHDOG=30" "HOSTILE_ADDRESS_SPACE_MB=4096" "SDL_AUDIODRIVER=dummy")
+if(CMAKE_CROSSCOMPILING)
+  set(HOSTILE_CATALOGUE_ENV "HOSTILE_WATCHDOG=300" "HOSTILE_ADDRESS_SPACE_MB=0" "SDL_AUDIODRIVER=dummy")
+elseif(MODSHELF_SANITIZE OR CMAKE_CXX_FLAGS MATCHES "sanitize")
+  set(HOSTILE_CATALOGUE_ENV "HOSTILE_WATCHDOG=120" "HOSTILE_ADDRESS_SPACE_MB=0" "SDL_AUDIODRIVER=dummy")
+endif()
+add_test(NAME hostile.catalogue
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/app/hostile/hostile_catalogue.py ${MODSHELF_APP}
+                 ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/hostile_catalogue)
+set_tests_properties(hostile.catalogue PROPERTIES ENVIRONMENT "${HOSTILE_CATALOGUE_ENV}" TIMEOUT 1800)
