@@ -287,7 +287,7 @@ def main():
 
     if args.table:
         with open(args.table, "w") as handle:
-            handle.write("| case | validate: peak MB | validate: s | app, both roads: peak MB | app: s |\n")
+            handle.write("| case | validate: peak MB | validate: s | app, the road it spoils: peak MB | app: s |\n")
             handle.write("|---|---:|---:|---:|---:|\n")
             for row in rows:
                 handle.write("| " + " | ".join(row) + " |\n")
