@@ -72,16 +72,6 @@ std::string WhyHidden(const Object& object) {
   return "it is under no canvas, or its graphics are switched off";
 }
 
-// Whether a click on `hit` reaches `object`'s line: the object itself, a child of it, or a
-// parent that takes the clicks of what it holds.
-bool SameLine(const Object& hit, const Object& object) {
-  for (const Object* o = &hit; o; o = o->Parent())
-    if (o == &object) return true;
-  for (const Object* o = object.Parent(); o; o = o->Parent())
-    if (o == &hit) return true;
-  return false;
-}
-
 // The slider on the object at `path`, or null with `why`.
 platform::Slider* FindSlider(ScriptContext& context, const std::string& path, std::string& why) {
   Object* object = FindObject(context.engine, path, why);
@@ -112,14 +102,17 @@ void Tap(ScriptContext& context, platform::Vec2 at) {
   context.engine.RunFrame();
 }
 
-void DumpObject(const Object& object, int depth, std::ostream& sink) {
+void DumpObject(const Object& object, int depth, const platform::Display& display, std::ostream& sink) {
   std::ostringstream out;
   out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << Quote(object.Name())
       << (object.ActiveSelf() ? "" : " [inactive]") << (platform::DrawOrder::IsShown(object) ? " shown" : " hidden")
       << " rect " << FormatRect(platform::Layout::ScreenRect(object));
   for (const auto& component : object.Components()) {
     out << " | " << component->TypeName() << (component->Enabled() ? "" : " [off]");
-    if (auto* text = dynamic_cast<platform::Text*>(component.get())) out << " " << Quote(text->GetText());
+    if (auto* text = dynamic_cast<platform::Text*>(component.get())) {
+      out << " " << Quote(text->GetText());
+      if (const int pixels = display.LabelPixelSize(*text)) out << " drawn " << pixels << "px";
+    }
     if (auto* image = dynamic_cast<platform::Image*>(component.get()); image && image->GetSprite())
       out << " " << Quote(image->GetSprite()->AssetPath());
     if (auto* button = dynamic_cast<platform::Button*>(component.get()); button && !button->IsInteractable())
@@ -128,7 +121,7 @@ void DumpObject(const Object& object, int depth, std::ostream& sink) {
   }
   ScriptDriver::WriteLine(sink, out.str());
   for (const auto& child : object.Children())
-    if (!child->IsDestroyed()) DumpObject(*child, depth + 1, sink);
+    if (!child->IsDestroyed()) DumpObject(*child, depth + 1, display, sink);
 }
 
 }  // namespace
@@ -500,7 +493,7 @@ void ScriptDriver::AddBuiltInCommands() {
                           WriteLine(context.out, "scene " + Quote(scene->Name()) +
                                                      (scene->IsPersistent() ? " (persistent)" : ""));
                           for (const auto& root : scene->Roots())
-                            if (!root->IsDestroyed()) DumpObject(*root, 1, context.out);
+                            if (!root->IsDestroyed()) DumpObject(*root, 1, context.display, context.out);
                         }
                         return "";
                       }});

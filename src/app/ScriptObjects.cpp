@@ -108,6 +108,14 @@ platform::Object* FindObject(platform::Engine& engine, const std::string& path, 
   return nullptr;
 }
 
+bool SameLine(const platform::Object& hit, const platform::Object& object) {
+  for (const platform::Object* o = &hit; o; o = o->Parent())
+    if (o == &object) return true;
+  for (const platform::Object* o = object.Parent(); o; o = o->Parent())
+    if (o == &hit) return true;
+  return false;
+}
+
 platform::Vec2 FlipY(platform::Vec2 p) { return {p.x, platform::Screen::CanvasSize().y - p.y}; }
 
 platform::Rect ToScreenshot(const platform::Rect& r) {

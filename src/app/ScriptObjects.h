@@ -27,6 +27,10 @@ std::string CheckPath(const std::string& path);
 // The object at `path` in the loaded scenes, or null with `why` saying what is missing.
 platform::Object* FindObject(platform::Engine& engine, const std::string& path, std::string& why);
 
+// Whether a click on `hit` reaches `object`'s line: the object itself, a child of it, or a
+// parent that takes the clicks of what it holds.
+bool SameLine(const platform::Object& hit, const platform::Object& object);
+
 // Canvas units (origin lower left) and screenshot pixels (origin top left) share x and flip
 // y, so one flip converts either way.
 platform::Vec2 FlipY(platform::Vec2 p);

@@ -16,9 +16,11 @@
 #include "platform/core/Object.h"
 #include "platform/render/Display.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 
 namespace {
@@ -149,6 +151,55 @@ std::string Resize(ScriptContext& context, const Args& args) {
   return "";
 }
 
+void CollectButtons(Object& object, std::vector<Object*>& out) {
+  if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
+  if (object.GetComponent<platform::Button>() && platform::DrawOrder::IsShown(object)) out.push_back(&object);
+  for (const auto& child : object.Children()) CollectButtons(*child, out);
+}
+
+// The part of `object` that its scroll views let show, whether or not it is on the screen.
+Rect UnclippedByScreen(const Object& object) {
+  Rect rect = platform::Layout::ScreenRect(object);
+  for (const Object* o = object.Parent(); o; o = o->Parent())
+    if (auto* view = o->GetComponent<platform::ScrollView>(); view && view->Enabled())
+      rect = platform::Intersect(rect, platform::Layout::ScreenRect(view->Viewport()));
+  return rect;
+}
+
+// Every shown button of the topmost scene (the newest but the persistent one) lies wholly
+// on the screen, as far as its scroll views show it, and a tap at the middle of what shows
+// reaches it: nothing drawn above it takes the click.
+std::string ExpectReachable(ScriptContext& context, const Args&) {
+  std::vector<Object*> buttons;
+  const auto scenes = context.engine.Scenes().LoadedScenes();
+  for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
+    platform::Scene* scene = it->Get();
+    if (!scene || scene->IsPersistent()) continue;
+    for (Object* root : it->RootObjects()) CollectButtons(*root, buttons);
+    break;
+  }
+  const Vec2 canvas = platform::Screen::CanvasSize();
+  constexpr float kSlack = 0.5f;  // rounding of the canvas scale
+  std::string problems;
+  for (Object* button : buttons) {
+    const Rect rect = UnclippedByScreen(*button);
+    if (rect.width <= 0 || rect.height <= 0) continue;  // scrolled out of its view
+    std::string problem;
+    if (rect.x < -kSlack || rect.y < -kSlack || rect.x + rect.width > canvas.x + kSlack ||
+        rect.y + rect.height > canvas.y + kSlack) {
+      problem = "lies at " + FormatRect(rect) + ", not wholly on the screen";
+    } else {
+      const Vec2 centre = platform::DrawOrder::VisibleRect(*button).Center();
+      Object* hit = context.display.Events().RaycastTop(centre);
+      if (!hit || !SameLine(*hit, *button))
+        problem = "is covered at " + FormatPoint(FlipY(centre)) + ": a tap would go to " +
+                  (hit ? Quote(hit->Path()) : std::string("nothing"));
+    }
+    if (!problem.empty()) problems += (problems.empty() ? "" : "; ") + Quote(button->Path()) + " " + problem;
+  }
+  return problems;
+}
+
 std::string ExpectVisible(ScriptContext& context, const Args& args) {
   std::string why;
   VisibleObject(context, args, why);
@@ -162,5 +213,8 @@ void AddUiScriptCommands(ScriptDriver& driver) {
   driver.AddCommand("scroll", {"scroll PATH DY", PathAndNumbers(1), Scroll});
   driver.AddCommand("scroll-into-view", {"scroll-into-view PATH", PathAndNumbers(0), ScrollIntoView});
   driver.AddCommand("resize", {"resize WIDTHxHEIGHT", ResizeArgs, Resize});
+  driver.AddCommand("expect-reachable", {"expect-reachable", [](const Args& args) -> std::string {
+                       return args.empty() ? "" : "takes no arguments, found " + std::to_string(args.size());
+                     }, ExpectReachable});
   driver.AddCommand("expect-visible", {"expect-visible PATH", PathAndNumbers(0), ExpectVisible});
 }

@@ -29,3 +29,19 @@ if(CMAKE_CROSSCOMPILING)
            COMMAND modshelf_compare_shots ${MODSHELF_NATIVE_TOUR_SHOTS} ${TOUR_OUT}/shots)
   set_tests_properties(road.emulated_tour_matches_the_native_screenshots PROPERTIES FIXTURES_REQUIRED emulated_tour)
 endif()
+
+# Screens of every shape: the tour at portrait, tall and wide landscape and tablet sizes,
+# every shown button of each screen on it and reachable, no label smaller than on the 16:9
+# screen of the same short side; and the phone turned while the app runs.
+set(SHAPES_OUT ${CMAKE_BINARY_DIR}/road/shapes)
+add_test(NAME road.every_screen_fits_every_shape
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/shell/shapes.sh ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR}/assets ${SHAPES_OUT})
+add_test(NAME road.turning_the_phone_lays_out_again
+         COMMAND ${MODSHELF_RUN} --assets ${CMAKE_SOURCE_DIR}/assets --headless --data ${SHAPES_OUT}-turn/data
+                 --pictures ${SHAPES_OUT}-turn/pictures --opener true
+                 --script ${CMAKE_CURRENT_SOURCE_DIR}/shell/scripts/turn.script)
+add_test(NAME road.turning_starts_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${SHAPES_OUT}-turn)
+set_tests_properties(road.turning_starts_clean PROPERTIES FIXTURES_SETUP turning_clean)
+set_tests_properties(road.turning_the_phone_lays_out_again PROPERTIES FIXTURES_REQUIRED turning_clean)
+set_tests_properties(road.every_screen_fits_every_shape road.turning_the_phone_lays_out_again
+                     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 900)

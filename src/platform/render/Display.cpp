@@ -63,6 +63,9 @@ struct Display::Impl {
   // Where a window of the asked size goes: inside the usable part of its display, smaller
   // when the display has less room.
   void PlaceWindow();
+  // Where a window of the asked size fits on display `index`, given its title bar's and
+  // other borders' sizes.
+  SDL_Rect FitOnDisplay(int index, int top, int sides) const;
   void CloseTarget();
   void UpdateSize();
   void Poll();
@@ -113,8 +116,10 @@ bool Display::Impl::OpenWindow(std::string& problem) {
     problem = "no display server was found";
     return false;
   }
-  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                            options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Made where it fits, as a window moved after it shows may be placed from its old size.
+  const SDL_Rect place = FitOnDisplay(0, 0, 0);
+  window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     problem = SDL_GetError();
     return false;
@@ -132,27 +137,37 @@ bool Display::Impl::OpenWindow(std::string& problem) {
   return true;
 }
 
-void Display::Impl::PlaceWindow() {
-  int index = SDL_GetWindowDisplayIndex(window);
-  if (index < 0) index = 0;
+SDL_Rect Display::Impl::FitOnDisplay(int index, int top, int sides) const {
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(index)),
+                 static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(index)), options.width, options.height};
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w < 1 || usable.h < 1) return;
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-  const int roomW = std::max(1, usable.w - left - right);
-  const int roomH = std::max(1, usable.h - top - bottom);
-  int w = options.width;
-  int h = options.height;
-  if (w > roomW || h > roomH) {
+  if (SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w < 1 || usable.h < 1) return place;
+  const int roomW = std::max(1, usable.w - 2 * sides);
+  const int roomH = std::max(1, usable.h - top - sides);
+  if (place.w > roomW || place.h > roomH) {
     // Smaller, with the shape asked for: a portrait window stays portrait.
-    const double fit = std::min(static_cast<double>(roomW) / w, static_cast<double>(roomH) / h);
-    w = std::max(1, static_cast<int>(w * fit));
-    h = std::max(1, static_cast<int>(h * fit));
-    SDL_SetWindowSize(window, w, h);
+    const double fit = std::min(static_cast<double>(roomW) / place.w, static_cast<double>(roomH) / place.h);
+    place.w = std::max(1, static_cast<int>(place.w * fit));
+    place.h = std::max(1, static_cast<int>(place.h * fit));
   }
   // Centred on the usable part of the display, title bar included, so that no edge (and
   // above all not the top, where the header is) lies out of reach.
-  SDL_SetWindowPosition(window, usable.x + left + (roomW - w) / 2, usable.y + top + (roomH - h) / 2);
+  place.x = usable.x + sides + (roomW - place.w) / 2;
+  place.y = usable.y + top + (roomH - place.h) / 2;
+  return place;
+}
+
+void Display::Impl::PlaceWindow() {
+  int index = SDL_GetWindowDisplayIndex(window);
+  if (index < 0) index = 0;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const SDL_Rect place = FitOnDisplay(index, top, std::max({left, right, bottom}));
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowPosition(window, &x, &y);
+  if (w != place.w || h != place.h) SDL_SetWindowSize(window, place.w, place.h);
+  if (x != place.x || y != place.y) SDL_SetWindowPosition(window, place.x, place.y);
 }
 
 void Display::Impl::OpenHeadless() {
@@ -206,7 +221,14 @@ void Display::Impl::CloseTarget() {
 }
 
 void Display::Impl::UpdateSize() {
-  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width < 1 || height < 1) {
+  // A window's own size, in pixels: the renderer's output size may still be the old one
+  // when the size event comes (X applies a resize later, and sends no second event), and a
+  // frame drawn at the old size would be stretched to the new one until the next resize.
+  if (window) {
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    if (width < 1 || height < 1) SDL_GetRendererOutputSize(renderer, &width, &height);
+  }
+  if ((!window && SDL_GetRendererOutputSize(renderer, &width, &height) != 0) || width < 1 || height < 1) {
     width = options.width;
     height = options.height;
   }
@@ -401,6 +423,7 @@ std::uint64_t Display::TextRenderCount() const noexcept { return impl_->ui->Labe
 std::int64_t Display::LastPixelsDrawn() const noexcept { return impl_->lastPixels; }
 std::size_t Display::LastRectsDrawn() const noexcept { return impl_->lastRects; }
 void Display::InvalidateFrame() noexcept { impl_->dirty = true; }
+int Display::LabelPixelSize(const Text& label) const { return impl_->ui->Labels().DrawnPixelSize(label); }
 
 void Display::Resize(int width, int height) {
   Impl& d = *impl_;
@@ -409,8 +432,8 @@ void Display::Resize(int width, int height) {
   d.options.width = width;
   d.options.height = height;
   if (!d.headless) {
-    // The window's size event follows and lays out, as when the user resizes it.
-    SDL_SetWindowSize(d.window, width, height);
+    // Kept on its display; the window's size event follows and lays out, as when the user
+    // resizes it.
     d.PlaceWindow();
     return;
   }

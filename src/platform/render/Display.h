@@ -19,6 +19,8 @@
 
 namespace platform {
 
+class Text;
+
 struct DisplayOptions {
   bool headless = false;
   int width = 1280;
@@ -66,6 +68,10 @@ class Display {
   std::vector<std::uint8_t> ReadFrame();
   // Waits up to `seconds` for a window event (or a wake-up); the real clock's idle wait.
   void WaitForEvents(double seconds);
+
+  // The size in pixels `label` was last drawn at (after shrinking to fit); 0 when it has
+  // not been drawn.
+  int LabelPixelSize(const Text& label) const;
 
   // Drawing statistics: milliseconds the last drawing took, frames drawn, label
   // renderings so far, and the pixels and rectangles the last drawing cleared and drew

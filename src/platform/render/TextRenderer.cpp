@@ -206,6 +206,12 @@ std::string TextRenderer::Cut(int pixelSize, const std::string& text, int wrapWi
   return shortened(low);
 }
 
+int TextRenderer::DrawnPixelSize(const Text& label) const {
+  const auto found = entries_.find(&label);
+  if (found == entries_.end() || found->second.owner.lock().get() != &label) return 0;
+  return Drawn(found->second.rendered) ? found->second.rendered.pixelSize : 0;
+}
+
 const TextRenderer::Rendered* TextRenderer::Get(const Text& label, int pixelSize, int wrapWidth, Box box) {
   if (label.GetText().empty() || pixelSize < 1) return nullptr;
   const bool fitting = label.GetFit() != TextFit::Overflow;

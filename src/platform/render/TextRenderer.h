@@ -70,6 +70,10 @@ class TextRenderer {
   bool Measure(int pixelSize, const std::string& text, int wrapWidth, TextAlignment alignment, int& width,
                int& height);
 
+  // The size in pixels `label` was last drawn at, after any shrinking to fit; 0 when it has
+  // not been drawn.
+  int DrawnPixelSize(const Text& label) const;
+
   bool HasFont() const noexcept { return !fontFile_.empty(); }
   // How many times text was drawn to a texture (tests and benchmarks watch it).
   std::uint64_t RenderCount() const noexcept { return renders_; }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/EngineContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
@@ -14,7 +15,11 @@
 
 namespace platform {
 namespace {
-std::uint64_t laidOutAt = 0;
+// The screen size version the engine's scenes were last laid out for.
+struct LaidOut {
+  std::uint64_t version = 0;
+};
+std::uint64_t& LaidOutAt() { return EngineContext::OfThisThread().State<LaidOut>().version; }
 
 void CollectTree(Object& object, std::vector<Object*>& out) {
   if (object.IsDestroyed()) return;
@@ -33,13 +38,13 @@ std::vector<T*> ComponentsOf(const std::vector<Object*>& objects) {
 }  // namespace
 
 bool ScreenLayout::Follow() {
-  if (laidOutAt == Screen::SizeVersion()) return false;
+  if (LaidOutAt() == Screen::SizeVersion()) return false;
   LayOutAgain();
   return true;
 }
 
 void ScreenLayout::LayOutAgain() {
-  laidOutAt = Screen::SizeVersion();
+  LaidOutAt() = Screen::SizeVersion();
   if (!Engine::HasCurrent()) return;
   std::vector<Object*> objects;
   for (const SceneHandle& handle : Engine::Current().Scenes().LoadedScenes())
