@@ -14,3 +14,10 @@ add_test(NAME tools.install_deps_checks_the_asked_architecture
 # natively in a cross build; they take the emulator-carrying wrapper MODSHELF_RUN instead.
 add_test(NAME tools.road_tests_start_the_app_through_the_wrapper
          COMMAND sh -c "! grep -rn --include=extra.cmake --exclude-dir=tools 'TARGET_FILE:modshelf>' \"$1\"" check ${CMAKE_SOURCE_DIR}/tests)
+
+# The two Arm builds need the same packages, each of its own architecture: a package added
+# to one list alone breaks the other build's configure.
+add_test(NAME tools.arm_package_lists_agree
+         COMMAND bash -c "names() { grep -vE '^\\s*(#|$)' \"$1\" | sed -E \"s/(:|-)$2\\$/\\1ARCH/\" | sort; }
+                          diff <(names \"$1\" armhf) <(names \"$2\" arm64)"
+                 check ${CMAKE_SOURCE_DIR}/tools/packages-armhf.txt ${CMAKE_SOURCE_DIR}/tools/packages-arm64.txt)

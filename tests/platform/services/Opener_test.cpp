@@ -123,6 +123,9 @@ TEST_F(OpenerTest, DesktopOpener_AFailureRaisesTheNoticeThatFitsIt) {
     notices.Dismiss();
   }
   DesktopOpener((Assets().Path() / "no-such-program").string()).Open("/data/mod.mcaddon");
+  // Natively the spawn itself fails; under qemu user emulation it cannot tell, and the
+  // child's exit status 127 says so a frame or two later.
+  Engine().RunFrames(2);
   EXPECT_EQ(notices.Showing(), Text(platform::notice::kNoAppForFile));
 }
 
