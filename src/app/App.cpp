@@ -26,6 +26,7 @@
 #include "platform/services/File.h"
 #include "platform/services/Gallery.h"
 #include "platform/services/Localization.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "skins/SkinLoadWindow.h"
 
 void AddAppScriptCommands(ScriptDriver& driver) {
@@ -94,6 +95,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
   // A write past the file-size limit must fail as a full disk does (and be told to the
   // user), not kill the app.
   std::signal(SIGXFSZ, SIG_IGN);
+  platform::log::SetConsoleLevel(options.verbose ? platform::log::Level::Info : platform::log::Level::Warning);
   // A script that does not parse stops before anything runs.
   ScriptDriver driver;
   AddAppScriptCommands(driver);
@@ -157,6 +159,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     return 1;
   }
   InstallBackKey(display->Events());
+  platform::InstallKeyboardFocus(display->Events());
 
   // The simulated ad network: its settings and seed, and headless adverts close themselves.
   auto& sdk = platform::adsdk::MediationSdk::Current();

@@ -32,6 +32,8 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   std::string opener;
   bool headless = false;
+  // Every log line on the console, not only warnings and errors.
+  bool verbose = false;
   WindowSize windowSize;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshots;

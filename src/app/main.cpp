@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
                                 ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295u}));
   cli.add_option("--opener", options.opener, "the program that opens files and URLs (default xdg-open)");
   cli.add_flag("--headless", options.headless, "draw off screen, without a window");
+  cli.add_flag("--verbose", options.verbose,
+               "show every log line on the console (by default only warnings and errors; the log file keeps all)");
   std::string windowSize;
   cli.add_option("--window-size", windowSize, "the window's size in pixels, WIDTHxHEIGHT (default 1280x720; headless too)")
       ->check(CLI::Validator(

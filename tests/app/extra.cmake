@@ -148,3 +148,15 @@ add_test(NAME hostile.catalogue
          COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/app/hostile/hostile_catalogue.py ${MODSHELF_APP}
                  ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/hostile_catalogue)
 set_tests_properties(hostile.catalogue PROPERTIES ENVIRONMENT "${HOSTILE_CATALOGUE_ENV}" TIMEOUT 1800)
+# A quiet console: warnings and errors only, unless --verbose; the log file keeps every line.
+add_test(NAME road.console_is_quiet_unless_verbose
+         COMMAND sh -c "set -e; rm -rf \"$1\"; \"$2\" --assets \"$3\" --headless --data \"$1/quiet\" --pictures \"$1/p\" --script \"$4\" >\"$1.quiet\" 2>&1; ! grep -q 'SDK initialized' \"$1.quiet\"; grep -q 'SDK initialized' \"$1/quiet/modshelf.log\"; \"$2\" --assets \"$3\" --headless --verbose --data \"$1/verbose\" --pictures \"$1/p\" --script \"$4\" 2>&1 | grep -q 'SDK initialized'"
+                 quiet ${ROAD_OUT}/console ${MODSHELF_APP} ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_SOURCE_DIR}/app/console.script)
+set_tests_properties(road.console_is_quiet_unless_verbose PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# The keyboard's focus through the real executable.
+add_test(NAME road.keyboard_focus
+         COMMAND ${MODSHELF_APP} --assets ${CMAKE_SOURCE_DIR}/assets --headless --data ${ROAD_OUT}/keyboard/data
+                 --pictures ${ROAD_OUT}/keyboard/pictures --screenshots ${ROAD_OUT}/keyboard/shots
+                 --script ${CMAKE_CURRENT_SOURCE_DIR}/app/keyboard.script)
+set_tests_properties(road.keyboard_focus PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -55,7 +55,8 @@ run validate | tee "$work/validate.log"
 grep -q "under $root/usr/share/modshelf is valid" "$work/validate.log" || fail "validate did not find the installed assets"
 run --headless --data "$work/data" --pictures "$work/pictures" --screenshots "$work/shots" --opener true \
     --script "$root/usr/share/modshelf/scripts/tour.script" >"$work/tour.log" 2>&1 || { cat "$work/tour.log"; fail "the tour"; }
-grep "assets $root/usr/share/modshelf" "$work/tour.log" >/dev/null || { cat "$work/tour.log"; fail "the tour ran on other assets"; }
+# The start-up line is an info line: the log file keeps it (the console shows warnings only).
+grep "assets $root/usr/share/modshelf" "$work/data/modshelf.log" >/dev/null || { cat "$work/tour.log"; fail "the tour ran on other assets"; }
 [[ -f "$work/data/lumberjack.mcaddon" && -f "$work/pictures/Skins Minecraft/diver.png" ]] || fail "the tour's files"
 # Its summary names what it left and where.
 for line in "  15 screenshots in $work/shots" "  installed: $work/data/lumberjack.mcaddon" \

@@ -6,6 +6,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -64,9 +65,14 @@ struct LogState {
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
   std::shared_ptr<spdlog::logger> logger;
+  // Shared, as the console is, by the states copied from this one.
+  std::shared_ptr<std::atomic<spdlog::level::level_enum>> consoleLevel =
+      std::make_shared<std::atomic<spdlog::level::level_enum>>(spdlog::level::info);
   mutable std::mutex mutex;
 
-  LogState(const LogState& other) : memory(other.memory), console(other.console), logger(std::atomic_load(&other.logger)) {
+  LogState(const LogState& other)
+      : memory(other.memory), console(other.console), logger(std::atomic_load(&other.logger)),
+        consoleLevel(other.consoleLevel) {
     std::lock_guard lock(other.mutex);
     file = other.file;
   }
@@ -134,8 +140,16 @@ void OpenFile(const std::filesystem::path& file, std::size_t maxBytes, std::size
   state.Rebuild();
 }
 
+void SetConsoleLevel(Level lowest) {
+  LogState& state = State();
+  *state.consoleLevel = lowest == Level::Info      ? spdlog::level::info
+                        : lowest == Level::Warning ? spdlog::level::warn
+                                                   : spdlog::level::err;
+  if (ConsoleEnabled()) state.console->set_level(state.consoleLevel->load());
+}
+
 void SetConsoleEnabled(bool enabled) {
-  State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+  State().console->set_level(enabled ? State().consoleLevel->load() : spdlog::level::off);
 }
 
 bool ConsoleEnabled() { return State().console->level() != spdlog::level::off; }

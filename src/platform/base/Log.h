@@ -35,6 +35,9 @@ void UnhandledCurrent();
 // The file is rotated by size, across runs too: once it would pass `maxBytes` it becomes
 // "<stem>.1<ext>" (the older ones shift up) and at most `keptFiles` old files are kept.
 void OpenFile(const std::filesystem::path& file, std::size_t maxBytes = 5u << 20, std::size_t keptFiles = 3);
+// The lowest level the console shows while it is enabled: Info (the default) shows every
+// line, Warning only warnings and errors. The file and the in-memory record keep every line.
+void SetConsoleLevel(Level lowest);
 // Console output can be silenced for tests that produce many lines on purpose.
 void SetConsoleEnabled(bool enabled);
 bool ConsoleEnabled();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -20,6 +21,29 @@
 #include "platform/ui/ScreenLayout.h"
 
 namespace platform {
+namespace {
+
+// The keys that move the focus, press and scroll (see KeyboardFocus); none for the others.
+std::optional<Key> KeyOf(const SDL_Keysym& pressed) {
+  switch (pressed.sym) {
+    case SDLK_TAB: return (pressed.mod & KMOD_SHIFT) ? Key::ShiftTab : Key::Tab;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 
 struct Display::Impl {
   Impl(Engine& e, DisplayOptions o) : engine(e), options(std::move(o)), events(e) {}
@@ -310,6 +334,7 @@ void Display::Impl::Poll() {
         // Escape, or a phone's back key, once per press (held keys repeat).
         if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat)
           events.QueueBack();
+        else if (auto key = KeyOf(event.key.keysym)) events.QueueKey(*key);
         break;
       default: break;
     }

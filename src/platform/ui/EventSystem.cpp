@@ -143,6 +143,9 @@ void EventSystem::Handle(const Queued& input) {
       if (back_) back_();
       break;
     case Kind::Scroll: ApplyScroll(input.position, input.notches); break;
+    case Kind::Key:
+      if (key_) key_(input.key);
+      break;
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/base/Math.h"
+#include "platform/ui/Key.h"
 #include "platform/ui/DrawOrder.h"
 
 namespace platform {
@@ -64,6 +65,9 @@ class EventSystem {
   // handler the app sets; without one it does nothing.
   void QueueBack() { queue_.push_back({Kind::Back, {}}); }
   void SetBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
+  // A key (see Key.h), handled in order with the rest by the key handler.
+  void QueueKey(Key key) { queue_.push_back({Kind::Key, {}, 0, key}); }
+  void SetKeyHandler(std::function<void(Key)> handler) { key_ = std::move(handler); }
   // The wheel turned `notches` at `position` (positive: towards the user).
   void QueueScroll(Vec2 position, float notches) { queue_.push_back({Kind::Scroll, position, notches}); }
 
@@ -91,11 +95,12 @@ class EventSystem {
   Object* RaycastTop(Vec2 position);
 
  private:
-  enum class Kind { Press, Move, Release, Leave, Back, Scroll };
+  enum class Kind { Press, Move, Release, Leave, Back, Scroll, Key };
   struct Queued {
     Kind kind;
     Vec2 position;
     float notches = 0;
+    Key key = Key::Tab;
   };
   void BeginDrag();
   void OnInputPhase();
@@ -118,6 +123,7 @@ class EventSystem {
   EventSystem* previous_;
   std::function<void()> poll_;
   std::function<void()> back_;
+  std::function<void(Key)> key_;
   std::deque<Queued> queue_;
   // The tree and pointer position the hover was last found for.
   std::uint64_t hoverVersion_ = 0;

@@ -1,0 +1,231 @@
+#include "platform/ui/KeyboardFocus.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DrawOrder.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ScrollView.h"
+
+namespace platform {
+namespace {
+
+constexpr Color kRingColor{1.0f, 0.78f, 0.1f, 1};
+constexpr float kRingWidth = 6;
+constexpr float kRingGap = 6;
+
+Scene* TopmostScene(Engine& engine) {
+  auto scenes = engine.Scenes().LoadedScenes();
+  for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
+    if (Scene* scene = it->Get(); scene && !scene->IsPersistent()) return scene;
+  return nullptr;
+}
+
+bool CanPress(const Object& object) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return false;
+  const auto* button = object.GetComponent<Button>();
+  // One scrolled out of view counts: focusing it scrolls it into view.
+  return button && button->IsActiveAndEnabled() && button->IsInteractable() &&
+         (DrawOrder::IsShown(object) || ScrollView::Around(object));
+}
+
+void Collect(Object& object, std::vector<Object*>& out) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
+  if (CanPress(object)) out.push_back(&object);
+  for (const auto& child : object.Children()) Collect(*child, out);
+}
+
+std::vector<Object*> Candidates(Engine& engine) {
+  std::vector<Object*> out;
+  if (Scene* scene = TopmostScene(engine))
+    for (const auto& root : scene->Roots()) Collect(*root, out);
+  return out;
+}
+
+ScrollView* FirstScrollView(Object& object) {
+  if (!object.ActiveInHierarchy()) return nullptr;
+  if (auto* view = object.GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) return view;
+  for (const auto& child : object.Children())
+    if (auto* view = FirstScrollView(*child)) return view;
+  return nullptr;
+}
+
+Object& Strip(Scene& scene, Object& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size) {
+  Object& strip = Object::Create(name, scene, &parent);
+  auto& rect = strip.Rect();
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.pivot = pivot;
+  rect.position = {0, 0};
+  rect.size = size;
+  auto& image = strip.AddComponent<Image>();
+  image.SetColor(kRingColor);
+  image.SetRaycastTarget(false);
+  return strip;
+}
+
+}  // namespace
+
+KeyboardFocus& KeyboardFocus::Of(Engine& engine) {
+  return engine.GetServices().GetOrAdd<KeyboardFocus>([&engine] { return std::make_shared<KeyboardFocus>(engine); });
+}
+
+KeyboardFocus::KeyboardFocus(Engine& engine) : engine_(engine) {
+  // Runs in the frames that run anyway and asks for none: the ring follows what moves.
+  engine_.AddHook(FramePhase::Late, [this] { Follow(); }, [] { return Clock::kNothingDue; });
+}
+
+Object* KeyboardFocus::Focused() const { return focused_.TryGet(); }
+
+void KeyboardFocus::Handle(Key key, EventSystem& events) {
+  switch (key) {
+    case Key::Enter:
+    case Key::Space: Press(events); break;
+    case Key::PageUp:
+    case Key::PageDown:
+    case Key::Home:
+    case Key::End: Scroll(key); break;
+    default: Move(key); break;
+  }
+  Follow();
+}
+
+void KeyboardFocus::Move(Key key) {
+  const std::vector<Object*> candidates = Candidates(engine_);
+  if (candidates.empty()) {
+    focused_ = Ref<Object>();
+    return;
+  }
+  Object* current = focused_.TryGet();
+  std::size_t at = candidates.size();
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i] == current) at = i;
+  Object* next = nullptr;
+  if (key == Key::Tab) {
+    next = candidates[at == candidates.size() ? 0 : (at + 1) % candidates.size()];
+  } else if (key == Key::ShiftTab) {
+    next = candidates[at == candidates.size() ? candidates.size() - 1 : (at + candidates.size() - 1) % candidates.size()];
+  } else if (at == candidates.size()) {
+    next = candidates.front();
+  } else {
+    // The nearest in the arrow's direction, a step off its line counting double (canvas
+    // units, y up).
+    const Vec2 from = Layout::ScreenRect(*current).Center();
+    float best = std::numeric_limits<float>::infinity();
+    for (Object* candidate : candidates) {
+      if (candidate == current) continue;
+      const Vec2 to = Layout::ScreenRect(*candidate).Center();
+      const float dx = to.x - from.x, dy = to.y - from.y;
+      float along = 0, across = 0;
+      switch (key) {
+        case Key::Right: along = dx, across = dy; break;
+        case Key::Left: along = -dx, across = dy; break;
+        case Key::Up: along = dy, across = dx; break;
+        default: along = -dy, across = dx; break;
+      }
+      if (along < 1) continue;
+      const float score = along + 2 * std::fabs(across);
+      if (score < best) best = score, next = candidate;
+    }
+    if (!next) return;
+  }
+  focused_ = *next;
+  if (auto* view = ScrollView::Around(*next)) view->ScrollIntoView(*next);
+}
+
+void KeyboardFocus::Scroll(Key key) {
+  ScrollView* view = nullptr;
+  if (Object* focused = focused_.TryGet()) view = ScrollView::Around(*focused);
+  if (!view)
+    if (Scene* scene = TopmostScene(engine_))
+      for (const auto& root : scene->Roots())
+        if ((view = FirstScrollView(*root))) break;
+  if (!view) return;
+  const float page = Layout::ScreenRect(view->Viewport()).height;
+  switch (key) {
+    case Key::PageUp: view->SetOffset(view->GetOffset() - page); break;
+    case Key::PageDown: view->SetOffset(view->GetOffset() + page); break;
+    case Key::Home: view->SetOffset(0); break;
+    default: view->SetOffset(view->MaxOffset()); break;
+  }
+}
+
+void KeyboardFocus::Press(EventSystem& events) {
+  Object* focused = focused_.TryGet();
+  if (!focused || !CanPress(*focused) || events.PointerHeld()) return;
+  if (auto* view = ScrollView::Around(*focused)) view->ScrollIntoView(*focused);
+  const Vec2 at = Layout::ScreenRect(*focused).Center();
+  events.Press(at);
+  events.Release(at);
+  events.Leave();
+}
+
+void KeyboardFocus::BuildRing() {
+  if (ring_.IsAlive()) return;
+  Scene& scene = engine_.Scenes().PersistentScene();
+  Object& root = Object::Create("FocusRing", scene);
+  root.AddComponent<Canvas>().SetSortOrder(kSortOrder);
+  Object& ring = Object::Create("Ring", scene, &root);
+  Strip(scene, ring, "Top", {0, 1}, {1, 1}, {0.5f, 1}, {0, kRingWidth});
+  Strip(scene, ring, "Bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, kRingWidth});
+  Strip(scene, ring, "Left", {0, 0}, {0, 1}, {0, 0.5f}, {kRingWidth, 0});
+  Strip(scene, ring, "Right", {1, 0}, {1, 1}, {1, 0.5f}, {kRingWidth, 0});
+  ring_ = ring;
+}
+
+void KeyboardFocus::Follow() {
+  Object* focused = focused_.TryGet();
+  if (focused && (!CanPress(*focused) || &focused->GetScene() != TopmostScene(engine_))) {
+    focused_ = Ref<Object>();
+    focused = nullptr;
+  }
+  if (!focused) {
+    if (auto* ring = ring_.TryGet(); ring && ring->ActiveSelf()) ring->SetActive(false);
+    return;
+  }
+  BuildRing();
+  Object& ring = *ring_;
+  const Rect at = Layout::ScreenRect(*focused);
+  const Vec2 position{at.x - kRingGap - kRingWidth, at.y - kRingGap - kRingWidth};
+  const Vec2 size{at.width + 2 * (kRingGap + kRingWidth), at.height + 2 * (kRingGap + kRingWidth)};
+  const RectTransform& now = std::as_const(ring).Rect();
+  // Only a real move writes: a write counts as a change of the tree, which asks for a frame.
+  if (ring.ActiveSelf() && now.position == position && now.size == size) return;
+  auto& rect = ring.Rect();
+  rect.anchorMin = rect.anchorMax = {0, 0};
+  rect.pivot = {0, 0};
+  rect.position = position;
+  rect.size = size;
+  ring.SetActive(true);
+}
+
+void InstallKeyboardFocus(EventSystem& events) {
+  events.SetKeyHandler([&events](Key key) {
+    if (Engine::HasCurrent()) KeyboardFocus::Of(Engine::Current()).Handle(key, events);
+  });
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  static constexpr struct {
+    std::string_view name;
+    Key key;
+  } kNames[] = {{"tab", Key::Tab},         {"shift-tab", Key::ShiftTab}, {"up", Key::Up},
+                {"down", Key::Down},       {"left", Key::Left},          {"right", Key::Right},
+                {"enter", Key::Enter},     {"space", Key::Space},        {"pageup", Key::PageUp},
+                {"pagedown", Key::PageDown}, {"home", Key::Home},        {"end", Key::End}};
+  for (const auto& entry : kNames)
+    if (entry.name == name) return entry.key;
+  return std::nullopt;
+}
+
+}  // namespace platform

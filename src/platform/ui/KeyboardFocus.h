@@ -1,0 +1,50 @@
+#pragma once
+// KeyboardFocus: the keyboard's way through the buttons of the topmost scene (the newest
+// loaded one but the persistent scene). Tab and Shift-Tab move the focus to the next or
+// previous button that can be pressed now, in hierarchy order, wrapping; the arrows move it
+// to the nearest such button in their direction (across a grid, a row); Enter and Space
+// press it as a tap at its centre does, so cool-downs and covers apply; PageUp, PageDown,
+// Home and End scroll the scroll view around the focus (else the scene's first one) by a
+// viewport or to an end. A focused button inside a scroll view is scrolled into view. A
+// ring shows the focus, drawn on a canvas of its own in the persistent scene, below the
+// notices; it follows the button as it moves and goes when the button can no longer be
+// pressed. Each engine has one, made on first use. Main thread only.
+#include "platform/core/Ref.h"
+#include "platform/ui/Key.h"
+
+namespace platform {
+
+class Engine;
+class EventSystem;
+class Object;
+
+class KeyboardFocus {
+ public:
+  static constexpr int kSortOrder = 30990;
+
+  static KeyboardFocus& Of(Engine& engine);
+  explicit KeyboardFocus(Engine& engine);
+  KeyboardFocus(const KeyboardFocus&) = delete;
+  KeyboardFocus& operator=(const KeyboardFocus&) = delete;
+
+  // Answers `key`; presses go through `events`.
+  void Handle(Key key, EventSystem& events);
+  // The focused button's object, or null when nothing is focused.
+  Object* Focused() const;
+
+ private:
+  void Move(Key key);
+  void Scroll(Key key);
+  void Press(EventSystem& events);
+  void Follow();
+  void BuildRing();
+
+  Engine& engine_;
+  Ref<Object> focused_;
+  Ref<Object> ring_;
+};
+
+// Makes `events` answer its keys with the engine's KeyboardFocus.
+void InstallKeyboardFocus(EventSystem& events);
+
+}  // namespace platform
