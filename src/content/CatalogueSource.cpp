@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "content/CatalogueFiles.h"
 #include "content/CatalogueShelf.h"
 #include "content/CatalogueTrust.h"
 #include "platform/async/CompletionSource.h"
@@ -134,7 +135,7 @@ void CatalogueSource::ShowCached() {
     check.now = CatalogueNow();
     check.allowExpired = true;
     auto document = AcceptPublished(Bytes(bytes), ReadCacheState().signature, check, (cache_ / kDocument).string());
-    CatalogueShelf::Accept(assets_, document);
+    CatalogueShelf::Accept(assets_, WithLocalFiles(document, assets_, (cache_ / kDocument).string()));
     SetState(offline_, HasExpired(*document, check.now));
     platform::log::Info("Catalogue: version " + std::to_string(document->version) + " from the cache " +
                         cache_.string() + (expired_ ? " (expired; kept until a fresh one is fetched)" : ""));
@@ -192,10 +193,11 @@ platform::Task<> CatalogueSource::Refresh() {
                             "\nsignature " + signature.body.substr(0, signature.body.find_first_of("\r\n")) + "\n";
         co_await platform::File::WriteAllBytesAsync(cache_ / kState, Buffer(state));
         if (!*alive) co_return;
-        CatalogueShelf::Accept(assets_, accepted);
-        platform::log::Info("Catalogue: version " + std::to_string(accepted->version) + " taken from " + documentUrl +
-                            " (" + std::to_string(accepted->mods.size()) + " mods, " +
-                            std::to_string(accepted->skins.size()) + " skins)");
+        const auto shown = WithLocalFiles(accepted, assets_, documentUrl);
+        CatalogueShelf::Accept(assets_, shown);
+        platform::log::Info("Catalogue: version " + std::to_string(shown->version) + " taken from " + documentUrl +
+                            " (" + std::to_string(shown->mods.size()) + " mods, " +
+                            std::to_string(shown->skins.size()) + " skins)");
         running_ = false;
         SetState(false, false);
         Changed.Invoke();
