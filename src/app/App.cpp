@@ -14,6 +14,7 @@
 #include "app/SoakScriptCommands.h"
 #include "app/SummaryScriptCommand.h"
 #include "app/UiScriptCommands.h"
+#include "content/CatalogueSource.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -120,6 +121,18 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
   platform::Gallery::RemoveStaleTemporaries(SkinLoadWindow::kAlbum);
   RegisterComponents();
 
+  // Outlives the engine, whose forgotten tasks may still be fetching for it.
+  std::unique_ptr<CatalogueSource> catalogue;
+  if (options.catalogue) {
+    const std::string& url = *options.catalogue;
+    if (!url.starts_with("https://") && !url.starts_with("http://") && !url.starts_with("file://")) {
+      errors << "modshelf: --catalogue \"" << url << "\" is not an https, http or file URL\n";
+      return 1;
+    }
+    catalogue = std::make_unique<CatalogueSource>(options.assets, url, platform::AppPaths::DefaultCachePath());
+    catalogue->ShowCached();
+  }
+
   // A theme asked for must exist; an assets folder without the default one runs uncoloured.
   std::optional<ColorScheme> scheme;
   const auto defaultTheme = ColorScheme::ThemeFileName(options.assets, ColorScheme::kDefaultTheme);
@@ -182,6 +195,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
     errors << "modshelf: cannot open the start-up scene: " << error.what() << "\n";
     return 1;
   }
+  if (catalogue) catalogue->RefreshSoon();
 
   if (!options.script) {
     engine.Run();

@@ -29,6 +29,8 @@ struct AppOptions {
   // exists, else none.
   std::optional<std::string> theme;
   std::optional<std::filesystem::path> ads;
+  // A published catalogue folder (https, http or file URL); unset shows the bundled one.
+  std::optional<std::string> catalogue;
   std::optional<std::uint64_t> seed;
   std::string opener;
   bool headless = false;

@@ -1,5 +1,11 @@
 #include "app/CatalogueValidator.h"
 
+#include <span>
+
+#include "content/CatalogueFiles.h"
+#include "content/CatalogueShelf.h"
+#include "platform/base/BoundedFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -355,6 +361,20 @@ CatalogueReport CatalogueValidator::Validate() const {
   CatalogueReport report;
   report.problems = platform::ValidateScenes(assets_, registry_);
   Check(assets_, registry_, report).Run();
+  // The bundled catalogue document: every item usable, every file as the document gives it.
+  const auto file = CatalogueShelf::BundledFile(assets_);
+  std::error_code missing;
+  if (std::filesystem::exists(file, missing)) {
+    try {
+      const std::string text = platform::ReadBoundedFile(file, CatalogueDocument::kMaxBytes);
+      auto document = ReadCatalogueDocument(
+          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), file.string());
+      const auto shown = WithLocalFiles(document, assets_, file.string());
+      for (const std::string& line : shown->skipped) report.problems.push_back(file.string() + ": " + line);
+    } catch (const std::exception& error) {
+      report.problems.push_back(error.what());
+    }
+  }
   return report;
 }
 

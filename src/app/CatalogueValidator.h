@@ -10,6 +10,8 @@
 //   folder) of a sound add-on archive in the streaming assets;
 // - a SkinTexturePath names a PNG of 64x64 or 64x32 pixels inside the streaming assets that
 //   decodes, and no two skins of the scenes land on one file name in the gallery's album.
+// - the bundled catalogue document (catalogue/catalogue.json) reads without a skipped item,
+//   and every file it names is in the assets with the size and SHA-256 it gives.
 // Records are found by their field names (_modData, _skinData) on any component.
 #include <filesystem>
 #include <iosfwd>

@@ -3,6 +3,7 @@
 #include "ads/AdInitializator.h"
 #include "ads/ISController.h"
 #include "content/CatalogueShelf.h"
+#include "content/CatalogueStatus.h"
 #include "content/OpenFileExample.h"
 #include "mods/RegisterModsComponents.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -19,6 +20,7 @@ void RegisterComponents() {
   [[maybe_unused]] auto& registry = platform::ComponentRegistry::Global();
   // The app's components, one line each: registry.Register<Type>("Type");
   registry.Register<OpenFileExample>("OpenFileExample");
+  registry.Register<CatalogueStatus>("CatalogueStatus");
   registry.Register<CooldownButton>("CooldownButton").provides = {"Button"};
   registry.Register<Loading::LoadingScreen>("LoadingScreen");
   registry.Register<Entry>("Entry");

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
   AppOptions options;
   // No --assets: the folder is found from the executable's location (app/AssetsLocation.h).
-  std::string assets, data, pictures, ads, script, screenshots;
+  std::string assets, data, pictures, ads, script, screenshots, catalogue;
   std::uint64_t seed = 0;
   cli.add_option("--assets", assets,
                  "the assets folder (scenes, pictures, streaming assets; default ../share/modshelf beside the "
@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
   cli.add_option("--ads", ads, "the simulated ad network's settings (a JSON file)")->check(CLI::ExistingFile);
   CLI::Option* seedOption = cli.add_option("--seed", seed, "the random seed of the simulated ad network")
                                 ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{4294967295u}));
+  cli.add_option("--catalogue", catalogue,
+                 "a published catalogue folder to fetch, an https, http or file URL (default the bundled catalogue)");
   cli.add_option("--opener", options.opener, "the program that opens files and URLs (default xdg-open)");
   cli.add_flag("--headless", options.headless, "draw off screen, without a window");
   cli.add_flag("--verbose", options.verbose,
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
   if (!data.empty()) options.data = std::filesystem::absolute(data);
   if (!pictures.empty()) options.pictures = std::filesystem::absolute(pictures);
   if (!ads.empty()) options.ads = ads;
+  if (!catalogue.empty()) options.catalogue = catalogue;
   if (*seedOption) options.seed = seed;
   if (*themeOption) options.theme = theme;
   if (!windowSize.empty()) options.windowSize = ParseWindowSize(windowSize);

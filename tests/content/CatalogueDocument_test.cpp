@@ -3,12 +3,16 @@
 // and a published one taken only when signed by a trusted key, not older, not expired.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <span>
 #include <string>
 
 #include "content/CatalogueDocument.h"
+#include "content/CatalogueFiles.h"
 #include "content/CatalogueShelf.h"
 #include "content/CatalogueTrust.h"
 #include "platform/base/Log.h"
@@ -211,4 +215,51 @@ TEST(CatalogueTrustTest, TheKeyListSkipsWhatIsNoKey) {
   bool logged = false;
   for (const auto& line : platform::log::Captured()) logged |= line.text.find("keys.txt:4: not a public key") == 0;
   EXPECT_TRUE(logged);
+}
+
+// A served item shows only with its files at hand as the document describes them: one that
+// is missing or changed is skipped with its reason, and the others stay.
+TEST(CatalogueFilesTest, AnItemWhoseFilesAreMissingOrDifferentIsSkipped) {
+  const auto assets = std::filesystem::temp_directory_path() / ("modshelf-files-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(assets);
+  auto write = [&](const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((assets / path).parent_path());
+    std::ofstream(assets / path, std::ios::binary) << text;
+  };
+  auto entry = [](const std::string& path, const std::string& text) {
+    return "\"" + path + "\": {\"size\": " + std::to_string(text.size()) + ", \"sha256\": \"" +
+           platform::Sha256Hex(Bytes(text)) + "\"}";
+  };
+  auto mod = [&](const std::string& id, const std::string& addon) {
+    const std::string icon = "images/" + id + ".png", shot = "images/" + id + "-1.png";
+    return "{\"id\": \"" + id + "\", \"files\": {" + entry(icon, "icon of " + id) + ", " + entry(shot, "shot of " + id) +
+           ", " + entry("streaming/" + id + ".mcpack", addon) + "}, \"record\": {\"MainIcon\": \"" + icon +
+           "\", \"ModName\": \"k\", \"Screenshots\": [\"" + shot + "\"], \"FirstDescription\": \"k\", " +
+           "\"SecondDescription\": \"k\", \"ModPath\": \"" + id + ".mcpack\"}}";
+  };
+  for (const std::string id : {"farm", "mine", "lost"}) {
+    write("images/" + id + ".png", "icon of " + id);
+    write("images/" + id + "-1.png", "shot of " + id);
+  }
+  write("streaming/farm.mcpack", "farm add-on");
+  write("streaming/mine.mcpack", "mine add-on, an older build");  // the document names another
+  const auto document = ReadCatalogueDocument(
+      Bytes(Document(mod("farm", "farm add-on") + ", " + mod("mine", "mine add-on, a newer build") + ", " +
+                     mod("lost", "never installed"), "")),
+      "served");
+  const auto shown = WithLocalFiles(document, assets, "served");
+  ASSERT_EQ(shown->mods.size(), 1u);
+  EXPECT_EQ(shown->mods[0].id, "farm");
+  EXPECT_EQ(shown->modInstances->AsArray().size(), 1u);
+  ASSERT_EQ(shown->skipped.size(), 2u);
+  EXPECT_NE(shown->skipped[0].find("mods mine: its file \"streaming/mine.mcpack\" has another size"), std::string::npos)
+      << shown->skipped[0];
+  EXPECT_NE(shown->skipped[1].find("mods lost: its file \"streaming/lost.mcpack\" is not among the app's files"),
+            std::string::npos)
+      << shown->skipped[1];
+  write("streaming/mine.mcpack", "mine add-on, a NEWER build");  // the same size, other bytes
+  EXPECT_NE(WithLocalFiles(document, assets, "served")->skipped[0].find("another SHA-256"), std::string::npos);
+  const auto whole = ReadCatalogueDocument(Bytes(Document(mod("farm", "farm add-on"), "")), "served");
+  EXPECT_EQ(WithLocalFiles(whole, assets, "served"), whole) << "nothing missing: the same document";
+  std::filesystem::remove_all(assets);
 }

@@ -4,3 +4,10 @@ add_test(NAME road.content.open_file_then_exit
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/content/road/run.sh ${MODSHELF_RUN}
                  ${CMAKE_BINARY_DIR}/road/content-open-file ${CMAKE_CURRENT_SOURCE_DIR}/content/road/open_file.script)
 set_tests_properties(road.content.open_file_then_exit PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# The served catalogue against Debian's nginx on a free loopback port: the road from an empty
+# cache, a new version without a restart, offline from the cache, 304, and every refusal.
+add_test(NAME road.content.served_catalogue
+         COMMAND /usr/bin/python3 -B -m unittest -v served_catalogue_test
+         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/content/served)
+set_tests_properties(road.content.served_catalogue PROPERTIES ENVIRONMENT "MODSHELF=${MODSHELF_RUN};SDL_AUDIODRIVER=dummy")

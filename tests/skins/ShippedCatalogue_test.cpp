@@ -74,7 +74,7 @@ TEST_F(ShippedCatalogueTest, EveryLabelIsLocalised_InEveryShippedLanguage) {
         EXPECT_NE(text->GetText(), platform::Localization::MissingMarker("translations", localised->Key()))
             << object.Path();
       });
-    EXPECT_EQ(labels, 2 + 30);
+    EXPECT_EQ(labels, 3 + 30) << "the title, the button, the offline label and the entries";
   }
 }
 

@@ -44,8 +44,8 @@ TEST_F(ShippedScreensRedrawTest, Catalogues) {
     platform::Display display(Engine(), options);
     platform::Scene& scene = OpenScene(name);
     Engine().RunFrames(2);
-    platform::Object& header = Find(scene, "Canvas/Header");
-    platform::Object& button = *header.Children().back();
+    platform::Object& button =
+        Find(scene, std::string(name) == "Mods" ? "Canvas/Header/SkinsButton" : "Canvas/Header/ModsButton");
     button.GetComponent<platform::Image>()->SetColor({0.9f, 0.3f, 0.2f, 1});
     EXPECT_TRUE(DrawsAsWhole(Engine(), display)) << "recolour";
     Find(scene, "Canvas/Header/Title").GetComponent<platform::Text>()->SetText("Something else");

@@ -122,6 +122,8 @@ std::string AppPaths::PackageId() { return buildsettings::kPackageId; }
 
 void AppPaths::OpenUrl(const std::string& url) { Opener::Current().Open(url); }
 
+fs::path AppPaths::DefaultCachePath() { return XdgBase("XDG_CACHE_HOME", ".cache") / "modshelf"; }
+
 fs::path AppPaths::DefaultPersistentDataPath() { return XdgBase("XDG_DATA_HOME", ".local/share") / "modshelf"; }
 
 fs::path AppPaths::DefaultPicturesPath() {

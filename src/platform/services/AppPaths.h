@@ -44,6 +44,8 @@ class AppPaths {
   // The defaults from the environment alone, without --data or --pictures.
   static std::filesystem::path DefaultPersistentDataPath();
   static std::filesystem::path DefaultPicturesPath();
+  // $XDG_CACHE_HOME/modshelf (absolute only), else ~/.cache/modshelf: what can be fetched again.
+  static std::filesystem::path DefaultCachePath();
 };
 
 }  // namespace platform

@@ -69,6 +69,7 @@ class CurlEasy {
   static constexpr bool Callback() {
     if constexpr (Option == CURLOPT_WRITEFUNCTION) return std::is_convertible_v<Value, curl_write_callback>;
     else if constexpr (Option == CURLOPT_XFERINFOFUNCTION) return std::is_convertible_v<Value, curl_xferinfo_callback>;
+    else if constexpr (Option == CURLOPT_HEADERFUNCTION) return std::is_convertible_v<Value, curl_write_callback>;
     else return false;
   }
 

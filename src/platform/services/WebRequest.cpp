@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -31,6 +32,8 @@ struct WebTransfer {
   // A read beneath a root: the folder, and the name inside it.
   std::optional<std::filesystem::path> root;
   std::filesystem::path relative;
+  std::vector<std::string> headers;  // "Name: value"
+  std::uint64_t maxBytes = 0;
   std::atomic<bool> abort{false};
 };
 
@@ -39,6 +42,7 @@ struct WebOutcome {
   WebRequestResult result = WebRequestResult::ConnectionError;
   long responseCode = 0;
   std::string error;
+  std::vector<std::pair<std::string, std::string>> headers;  // of the last response
   std::vector<std::uint8_t> data;  // a remote body as it arrives
   ByteBuffer body;                 // what the request hands out
 };
@@ -58,8 +62,13 @@ struct Sink {
   const CurlEasy* curl = nullptr;
   WebOutcome* outcome = nullptr;
   const std::atomic<bool>* abort = nullptr;
+  std::uint64_t maxBytes = 0;
   bool reserved = false;
 };
+
+std::string TooLarge(std::uint64_t cap) {
+  return "the body is larger than its cap of " + std::to_string(cap) + " bytes";
+}
 
 // Faulting in a large body page by page costs more than reading it; huge pages cut that
 // down. Advice only: the buffer works the same when the kernel declines.
@@ -94,6 +103,10 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* us
       sink.reserved = true;
       curl_off_t expected = -1;
       if (sink.curl->Get<CURLINFO_CONTENT_LENGTH_DOWNLOAD_T>(&expected) == CURLE_OK && expected > 0) {
+        if (sink.maxBytes && static_cast<std::uint64_t>(expected) > sink.maxBytes) {
+          sink.outcome->error = TooLarge(sink.maxBytes);
+          return 0;
+        }
         // Compared before the cast: a 32-bit size_t would wrap a huge claim into a small one.
         bool held = static_cast<std::uintmax_t>(expected) <= MostBytesHeld(data);
         try {
@@ -108,11 +121,35 @@ std::size_t WriteBody(char* bytes, std::size_t size, std::size_t count, void* us
         PrepareLargeBuffer(data);
       }
     }
+    if (sink.maxBytes && data.size() + length > sink.maxBytes) {
+      sink.outcome->error = TooLarge(sink.maxBytes);
+      return 0;
+    }
     // Same element type on both sides, so the copy is one memmove.
     const auto* first = reinterpret_cast<const std::uint8_t*>(bytes);
     data.insert(data.end(), first, first + length);
   } catch (...) {
     // Out of memory: curl ends the transfer with a write error.
+    return 0;
+  }
+  return length;
+}
+
+// Keeps the headers of the last response: a redirect's own start again at its status line.
+std::size_t ReadHeader(char* bytes, std::size_t size, std::size_t count, void* user) noexcept {
+  auto& headers = static_cast<Sink*>(user)->outcome->headers;
+  const std::size_t length = size * count;
+  try {
+    std::string_view line(bytes, length);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+      headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos && headers.size() < 100) {
+      std::string_view value = line.substr(colon + 1);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      headers.emplace_back(std::string(line.substr(0, colon)), std::string(value.substr(0, 8192)));
+    }
+  } catch (...) {
     return 0;
   }
   return length;
@@ -195,6 +232,13 @@ WebOutcome ReadLocalFile(const detail::WebTransfer& transfer) {
   try {
     outcome.body = transfer.root ? ByteBuffer::ReadFileBeneath(*transfer.root, transfer.relative)
                                  : ByteBuffer::ReadFile(*path);
+    // A large local file is mapped, not read, so the cap costs nothing when checked here.
+    if (transfer.maxBytes && outcome.body.size() > transfer.maxBytes) {
+      outcome.body = {};
+      outcome.result = WebRequestResult::DataProcessingError;
+      outcome.error = *path + ": " + TooLarge(transfer.maxBytes);
+      return outcome;
+    }
     outcome.result = WebRequestResult::Success;
   } catch (const std::system_error& error) {
     outcome.result = error.code() == std::errc::not_enough_memory ? WebRequestResult::DataProcessingError
@@ -213,7 +257,7 @@ WebOutcome ReadLocalFile(const detail::WebTransfer& transfer) {
 }
 
 // Sets every option of the transfer; throws CurlError naming the first one curl refuses.
-void Configure(CurlEasy& curl, const std::string& url, char* errorText, Sink& sink) {
+void Configure(CurlEasy& curl, const std::string& url, char* errorText, Sink& sink, curl_slist* headers) {
   static const std::string agent = std::string("modshelf/") + buildsettings::kVersion;
   curl.Set<CURLOPT_URL>(url.c_str());
   curl.Set<CURLOPT_ERRORBUFFER>(errorText);
@@ -234,17 +278,38 @@ void Configure(CurlEasy& curl, const std::string& url, char* errorText, Sink& si
   curl.Set<CURLOPT_NOPROGRESS>(0L);
   curl.Set<CURLOPT_XFERINFOFUNCTION>(Progress);
   curl.Set<CURLOPT_XFERINFODATA>(static_cast<void*>(&sink));
+  curl.Set<CURLOPT_HEADERFUNCTION>(ReadHeader);
+  curl.Set<CURLOPT_HEADERDATA>(static_cast<void*>(&sink));
+  if (headers) curl.Set<CURLOPT_HTTPHEADER>(headers);
 }
 
-WebOutcome RunTransfer(const std::string& url, const std::atomic<bool>& abort) {
+// The request's own headers, freed with the transfer.
+struct HeaderList {
+  curl_slist* list = nullptr;
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  explicit HeaderList(const std::vector<std::string>& headers) {
+    for (const std::string& header : headers) {
+      curl_slist* longer = curl_slist_append(list, header.c_str());
+      if (!longer) throw CurlError("a request header could not be added");
+      list = longer;
+    }
+  }
+  ~HeaderList() { curl_slist_free_all(list); }
+};
+
+WebOutcome RunTransfer(const detail::WebTransfer& transfer) {
+  const std::string& url = transfer.url;
+  const std::atomic<bool>& abort = transfer.abort;
   WebOutcome outcome;
   char errorText[CURL_ERROR_SIZE] = {};
-  Sink sink{nullptr, &outcome, &abort};
+  Sink sink{nullptr, &outcome, &abort, transfer.maxBytes};
   CURLcode code = CURLE_OK;
   try {
     CurlEasy curl;
     sink.curl = &curl;
-    Configure(curl, url, errorText, sink);
+    HeaderList headers(transfer.headers);
+    Configure(curl, url, errorText, sink, headers.list);
     code = curl.Perform();
     if (curl.Get<CURLINFO_RESPONSE_CODE>(&outcome.responseCode) != CURLE_OK) outcome.responseCode = 0;
   } catch (const CurlError& error) {
@@ -322,9 +387,11 @@ WebRequestOperation WebRequest::SendWebRequest() {
   transfer_->url = url_;
   transfer_->root = root_;
   transfer_->relative = relative_;
+  transfer_->headers = requestHeaders_;
+  transfer_->maxBytes = maxBytes_;
   mainthread::RunOnWorker([self = shared_from_this(), transfer = transfer_]() mutable {
     auto outcome = std::make_shared<WebOutcome>(IsFileUrl(transfer->url) ? ReadLocalFile(*transfer)
-                                                                           : RunTransfer(transfer->url, transfer->abort));
+                                                                           : RunTransfer(*transfer));
     mainthread::Post([self = std::move(self), outcome] { self->Finish(*outcome); });
   });
   return WebRequestOperation(shared_from_this());
@@ -336,6 +403,7 @@ void WebRequest::Finish(WebOutcome& outcome) {
   result_ = outcome.result;
   responseCode_ = outcome.responseCode;
   error_ = std::move(outcome.error);
+  responseHeaders_ = std::move(outcome.headers);
   data_ = std::move(outcome.body);
   auto handlers = std::exchange(handlers_, {});
   for (auto& handler : handlers) {
@@ -345,6 +413,28 @@ void WebRequest::Finish(WebOutcome& outcome) {
       log::UnhandledCurrent();
     }
   }
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+  if (sent_) throw InvalidOperation("the web request for " + url_ + " has already been sent");
+  if (name.empty() || name.find_first_of(":\r\n") != name.npos || value.find_first_of("\r\n") != value.npos)
+    throw std::invalid_argument("not a request header: \"" + name + "\"");
+  requestHeaders_.push_back(name + ": " + value);
+}
+
+void WebRequest::SetMaxBytes(std::uint64_t bytes) {
+  if (sent_) throw InvalidOperation("the web request for " + url_ + " has already been sent");
+  maxBytes_ = bytes;
+}
+
+std::string_view WebRequest::ResponseHeader(std::string_view name) const {
+  for (const auto& [key, value] : responseHeaders_)
+    if (key.size() == name.size() &&
+        std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return value;
+  return {};
 }
 
 void WebRequest::AddCompleted(std::function<void()> handler) {

@@ -7,11 +7,14 @@
 // without curl into a ByteBuffer: a read-only mapping when large, so it is never copied
 // into memory. A remote body comes through libcurl, started on the first remote request,
 // into one buffer reserved from the content length: one copy of it in memory.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/ByteBuffer.h"
@@ -61,6 +64,17 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // Starts the transfer on a worker. Throws InvalidOperation when sent twice or disposed.
   WebRequestOperation SendWebRequest();
 
+  // Before sending: a request header for a remote request ("If-None-Match", a tag).
+  // Throws std::invalid_argument for a name or value with a line break or a colon in the
+  // name, and InvalidOperation once sent.
+  void SetRequestHeader(std::string name, std::string value);
+  // Before sending: the most body bytes taken. A longer body (announced or as it arrives,
+  // or a local file's size) ends the request as a DataProcessingError saying so. 0: no cap.
+  void SetMaxBytes(std::uint64_t bytes);
+  // A header of the final response (after redirects), matched without regard to case;
+  // empty when it was not sent (and always for a local file).
+  std::string_view ResponseHeader(std::string_view name) const;
+
   const std::string& Url() const noexcept { return url_; }
   bool IsDone() const noexcept { return result_ != WebRequestResult::InProgress; }
   WebRequestResult Result() const noexcept { return result_; }
@@ -92,6 +106,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequestResult result_ = WebRequestResult::InProgress;
   long responseCode_ = 0;
   std::string error_;
+  std::vector<std::string> requestHeaders_;
+  std::uint64_t maxBytes_ = 0;
+  std::vector<std::pair<std::string, std::string>> responseHeaders_;
   ByteBuffer data_;
   std::vector<std::function<void()>> handlers_;
   std::shared_ptr<detail::WebTransfer> transfer_;

@@ -249,3 +249,32 @@ TEST_F(WebRequestTest, SendingTwice_IsRefused) {
 }
 
 }  // namespace
+
+// A cap on the body ends a longer one, announced or read, as a clear data error; a local
+// file is judged by its size before it is read. Headers with a line break never go out.
+TEST_F(WebRequestTest, MaxBytes_RefusesALongerBody_AndHeadersAreChecked) {
+  const std::string body(5000, 'x');
+  LoopbackHttpServer server({{"/doc.json", body}});
+  auto local = Assets().Write("streaming/doc.json", body);
+  for (const std::string& location : {server.Url("/doc.json"), local.string()}) {
+    SCOPED_TRACE(location);
+    auto capped = WebRequest::Get(location);
+    capped->SetMaxBytes(4096);
+    Complete(*capped);
+    EXPECT_EQ(capped->Result(), WebRequestResult::DataProcessingError);
+    EXPECT_THAT(capped->Error(), HasSubstr("the body is larger than its cap of 4096 bytes"));
+    EXPECT_TRUE(capped->Data().empty());
+    auto fits = WebRequest::Get(location);
+    fits->SetMaxBytes(5000);
+    fits->SetRequestHeader("If-None-Match", "\"a tag\"");
+    Complete(*fits);
+    EXPECT_EQ(fits->Result(), WebRequestResult::Success);
+    EXPECT_EQ(fits->Data().size(), body.size());
+  }
+  auto request = WebRequest::Get(server.Url("/doc.json"));
+  EXPECT_THROW(request->SetRequestHeader("X", "a\r\nInjected: 1"), std::invalid_argument);
+  EXPECT_THROW(request->SetRequestHeader("Bad:Name", "1"), std::invalid_argument);
+  Complete(*request);
+  EXPECT_THROW(request->SetMaxBytes(1), platform::InvalidOperation);
+  EXPECT_EQ(request->ResponseHeader("no-such-header"), "");
+}
