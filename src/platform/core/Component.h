@@ -6,13 +6,15 @@
 //
 // Components are owned through std::shared_ptr by their object; a member coroutine
 // keeps its component's memory alive (see Task.h), and after destruction every checked
-// use throws MissingObject.
+// use throws MissingObject. The listeners it added as (this, member function) go when it
+// is destroyed, removed or not.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/base/Connection.h"
 
 namespace platform {
 
@@ -20,7 +22,7 @@ class Object;
 class Engine;
 class SceneManager;
 
-class Component : public std::enable_shared_from_this<Component> {
+class Component : public std::enable_shared_from_this<Component>, public ConnectionOwner {
  public:
   Component() = default;
   Component(const Component&) = delete;
