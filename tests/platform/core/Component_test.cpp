@@ -28,6 +28,7 @@ std::vector<std::string> journal;
 
 class Recorder : public Component {
  public:
+  Recorder() { SetNeedsUpdate(true); }
   std::string tag = "r";
   static void DescribeFields(platform::FieldList<Recorder>& fields) { fields.Field("tag", &Recorder::tag); }
 
