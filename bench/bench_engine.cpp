@@ -18,6 +18,7 @@ namespace {
 
 class Ticker : public platform::Component {
  public:
+  Ticker() { SetNeedsUpdate(true); }
   int ticks = 0;
 
  protected:

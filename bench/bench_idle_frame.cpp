@@ -32,7 +32,7 @@ void IdleFrame(benchmark::State& state) {
     Object& cell = Object::Create("Cell" + std::to_string(i), scene, &canvas);
     const float x = static_cast<float>(i % 100) * 19;
     const float y = static_cast<float>(i / 100 % 56) * 19;
-    cell.Rect() = {{0, 0}, {0, 0}, {0, 0}, {x, y}, {16, 16}, {1, 1, 1}};
+    cell.SetRect({{0, 0}, {0, 0}, {0, 0}, {x, y}, {16, 16}, {1, 1, 1}});
     cell.AddComponent<Image>().SetColor({0.2f + 0.001f * static_cast<float>(i % 800), 0.5f, 0.7f, 1});
   }
   engine.RunFrames(2);

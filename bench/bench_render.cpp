@@ -57,12 +57,12 @@ struct BusyScreen {
       float x = static_cast<float>(i % 10) * 190 + 10;
       float y = static_cast<float>(i / 10) * 175 + 20;
       Object& cell = Object::Create("Image" + std::to_string(i), scene, &canvas);
-      cell.Rect() = {{0, 0}, {0, 0}, {0, 0}, {x, y}, {170, 120}, {1, 1, 1}};
+      cell.SetRect({{0, 0}, {0, 0}, {0, 0}, {x, y}, {170, 120}, {1, 1, 1}});
       Image& image = cell.AddComponent<Image>();
       image.SetSprite(i % 3 == 0 ? tile : icon);
       if (i % 3 == 0) image.SetType(ImageType::Tiled);
       Object& caption = Object::Create("Label" + std::to_string(i), scene, &canvas);
-      caption.Rect() = {{0, 0}, {0, 0}, {0, 0}, {x, y + 120}, {170, 50}, {1, 1, 1}};
+      caption.SetRect({{0, 0}, {0, 0}, {0, 0}, {x, y + 120}, {170, 50}, {1, 1, 1}});
       Text& text = caption.AddComponent<Text>();
       text.SetText("Mod number " + std::to_string(i));
       text.SetFontSize(28);

@@ -24,7 +24,7 @@ namespace {
 using namespace platform;
 
 void Place(Object& object, float x, float y, float w, float h) {
-  object.Rect() = {{0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h}, {1, 1, 1}};
+  object.SetRect({{0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h}, {1, 1, 1}});
 }
 
 struct ScrolledGrid {
@@ -46,7 +46,7 @@ struct ScrolledGrid {
     Place(scroll, 200, 100, 1000, 500);
     scroll.AddComponent<Image>().SetColor({0.1f, 0.1f, 0.15f, 1});
     Object& content = Object::Create("Content", scene, &scroll);
-    content.Rect() = {{0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 0}, {1, 1, 1}};
+    content.SetRect({{0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 0}, {1, 1, 1}});
     auto icon = std::make_shared<Sprite>(Picture::Solid(128, 128, 200, 120, 40));
     for (int i = 0; i < entries; ++i) {
       Object& entry = Object::Create("Entry" + std::to_string(i), scene, &content);

@@ -7,7 +7,6 @@
 // was when the call began; an error from a handler goes to the caller.
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,9 +22,9 @@ class HandlerList {
   }
   template <class C>
   void Remove(C* target, void (C::*method)()) {
-    const std::string key = platform::ListenerKey(target, method);
+    const platform::ListenerKey key(target, method);
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-      if (it->key == key) {
+      if (it->key.Matches(key)) {
         entries_.erase(std::next(it).base());
         return;
       }
@@ -43,7 +42,7 @@ class HandlerList {
 
  private:
   struct Entry {
-    std::string key;  // object address and member pointer bytes; empty for plain handlers
+    platform::ListenerKey key;  // the object and member function; matches nothing for plain handlers
     std::function<void()> call;
   };
 

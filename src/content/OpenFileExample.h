@@ -20,6 +20,9 @@ class OpenFileExample : public platform::Component {
   platform::Ref<platform::Image> quad;
   std::string downloadURL = kDefaultDownloadUrl;
 
+  // It watches the pointer every frame.
+  OpenFileExample() { SetNeedsUpdate(true); }
+
   static void DescribeFields(platform::FieldList<OpenFileExample>& fields);
 
   // The download routine: fetch, write, open. A failed download is logged at info level

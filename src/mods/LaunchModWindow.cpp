@@ -59,7 +59,7 @@ std::shared_ptr<const ModData> LaunchModWindow::RecordFor(const char* step) cons
   return _modData;
 }
 
-void LaunchModWindow::ActivateRatePrompt() { platform::Forget(LoadRatePrompt()); }
+void LaunchModWindow::ActivateRatePrompt() { StartRoutine(LoadRatePrompt()); }
 
 platform::Task<> LaunchModWindow::LoadRatePrompt() {
   const std::string scene = Loading::ToString(Constants::Scenes::Rate);
@@ -68,7 +68,7 @@ platform::Task<> LaunchModWindow::LoadRatePrompt() {
   co_await SceneUtils::UnloadScene(scene);
 }
 
-void LaunchModWindow::ActivateDownloadPrompt() { platform::Forget(LoadModPrompt()); }
+void LaunchModWindow::ActivateDownloadPrompt() { StartRoutine(LoadModPrompt()); }
 
 platform::Task<> LaunchModWindow::LoadModPrompt() {
   // Checked first: a prompt that cannot be answered must not be left over the window.
@@ -84,6 +84,8 @@ platform::Task<> LaunchModWindow::LoadModPrompt() {
   co_await SceneUtils::UnloadScene(scene);
 }
 
+// Forgotten, as every hand-over to the next screen is: that screen is set up after this
+// window has gone with its scene.
 void LaunchModWindow::ActivateModInstallation() { platform::Forget(InstallThenLaunch()); }
 
 platform::Task<> LaunchModWindow::InstallThenLaunch() {

@@ -22,9 +22,9 @@ void ModDescriptionWindow::Initialize(std::shared_ptr<const ModData> modData) {
   Next();
 }
 
-void ModDescriptionWindow::Next() { platform::Forget(NextPage()); }
+void ModDescriptionWindow::Next() { StartRoutine(NextPage()); }
 
-void ModDescriptionWindow::Back() { platform::Forget(PreviousPage()); }
+void ModDescriptionWindow::Back() { StartRoutine(PreviousPage()); }
 
 platform::Task<> ModDescriptionWindow::NextPage() {
   co_await InterstitialTracker::IncreaseCounter();
@@ -76,6 +76,8 @@ std::shared_ptr<const ModData> ModDescriptionWindow::RecordFor(const char* step)
   return _modData;
 }
 
+// Forgotten, as every hand-over to the next screen is: that screen is set up after this
+// window has gone with its scene.
 void ModDescriptionWindow::ActivateLaunchMod() { platform::Forget(OpenLaunchMod()); }
 
 platform::Task<> ModDescriptionWindow::OpenLaunchMod() {

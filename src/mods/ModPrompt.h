@@ -3,21 +3,22 @@
 // answers no, watch advert answers with the rewarded advert's yes/no. Applying the answer
 // and unloading the prompt's scene are its caller's.
 #include <memory>
-#include <optional>
 
 #include "mods/ModData.h"
-#include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "shell/PromptAnswer.h"
 
 class ModPrompt : public platform::Component {
  public:
   // Shows the record's icon and completes with the user's answer. A call replaces any
-  // earlier pending answer. Fails with std::invalid_argument for a null record.
+  // earlier pending answer, whose waiter fails with InvalidOperation; so does the waiter
+  // of a prompt destroyed before it was answered. Fails with std::invalid_argument for a
+  // null record.
   platform::Task<bool> ProcessPrompt(std::shared_ptr<const ModData> modData);
 
   // Answers no. Before ProcessPrompt, or after the answer, only an error reaches the log.
@@ -33,10 +34,9 @@ class ModPrompt : public platform::Component {
 
  private:
   platform::Task<> WatchAdvert();
-  void Answer(bool answer, const char* by);
 
   platform::Ref<platform::Image> _modImage;
   platform::Ref<platform::Button> _closeButton;
   platform::Ref<platform::Button> _watchAd;
-  std::optional<platform::CompletionSource<bool>> _promptResult;
+  PromptAnswer _promptResult{"ModPrompt", "ProcessPrompt"};
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/base/Errors.h"
 #include "platform/core/Object.h"
 #include "platform/services/AppPaths.h"
 
@@ -16,6 +15,7 @@ void RateWindow::Start() {
 }
 
 void RateWindow::OnDestroy() {
+  _rateResult.Abandon();
   if (auto* stars = _stars.TryGet()) stars->onValueChanged().RemoveListener(this, &RateWindow::OnStarsValueChanged);
   if (auto* button = _rateButton.TryGet()) button->onClick().RemoveListener(this, &RateWindow::OnRateButtonClicked);
   if (auto* button = _closeButton.TryGet()) button->onClick().RemoveListener(this, &RateWindow::OnCloseButtonClicked);
@@ -27,23 +27,13 @@ void RateWindow::OnStarsValueChanged(float stars) {
 }
 
 platform::Task<> RateWindow::ProcessRate() {
-  _rateResult.emplace();
-  platform::Task<bool> answer = _rateResult->GetTask();
+  platform::Task<bool> answer = _rateResult.Ask();
   if (co_await std::move(answer)) Rate();
 }
 
-void RateWindow::OnRateButtonClicked() { Answer(true, "rate"); }
+void RateWindow::OnRateButtonClicked() { _rateResult.Answer(true, "rate"); }
 
-void RateWindow::OnCloseButtonClicked() { Answer(false, "close"); }
-
-void RateWindow::Answer(bool answer, const char* by) {
-  if (!_rateResult)
-    throw platform::InvalidOperation(std::string("RateWindow: ") + by +
-                                     " came before ProcessRate; there is no pending answer");
-  if (!_rateResult->TrySetResult(answer))
-    throw platform::InvalidOperation(std::string("RateWindow: ") + by +
-                                     " was refused: the prompt has already been answered");
-}
+void RateWindow::OnCloseButtonClicked() { _rateResult.Answer(false, "close"); }
 
 void RateWindow::Rate() { platform::AppPaths::OpenUrl(kStoreUrlPrefix + platform::AppPaths::PackageId()); }
 

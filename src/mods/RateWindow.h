@@ -2,15 +2,13 @@
 // RateWindow: the prompt that asks for a store rating. Only more than 3 stars make the
 // rate button work; rate opens the app's store page, close opens nothing. The stars
 // themselves go nowhere.
-#include <optional>
-
-#include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "shell/PromptAnswer.h"
 
 class RateWindow : public platform::Component {
  public:
@@ -33,11 +31,10 @@ class RateWindow : public platform::Component {
   void OnDestroy() override;
 
  private:
-  void Answer(bool answer, const char* by);
   void Rate();
 
   platform::Ref<platform::Button> _rateButton;
   platform::Ref<platform::Slider> _stars;
   platform::Ref<platform::Button> _closeButton;
-  std::optional<platform::CompletionSource<bool>> _rateResult;
+  PromptAnswer _rateResult{"RateWindow", "ProcessRate"};
 };

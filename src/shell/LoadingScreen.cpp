@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/async/Delay.h"
-#include "platform/async/Forget.h"
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/base/Time.h"
@@ -45,7 +44,7 @@ void LoadingScreen::OnDestroy() {
   if (*instance_ == this) instance_ = nullptr;
 }
 
-void LoadingScreen::Load(LoadingQueue loadingOperations) { platform::Forget(LoadAll(std::move(loadingOperations))); }
+void LoadingScreen::Load(LoadingQueue loadingOperations) { StartRoutine(LoadAll(std::move(loadingOperations))); }
 
 platform::Task<> LoadingScreen::LoadAll(LoadingQueue loadingOperations) {
   _canvas->SetEnabled(true);

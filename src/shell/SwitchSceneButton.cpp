@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "ads/InterstitialTracker.h"
-#include "platform/async/Forget.h"
 #include "platform/core/Object.h"
 #include "shell/SceneUtils.h"
 
@@ -19,7 +18,7 @@ void SwitchSceneButton::OnDestroy() {
   if (auto* button = _button.TryGet()) button->onClick().RemoveListener(this, &SwitchSceneButton::SwitchScene);
 }
 
-void SwitchSceneButton::SwitchScene() { platform::Forget(SwitchSceneAsync()); }
+void SwitchSceneButton::SwitchScene() { StartRoutine(SwitchSceneAsync()); }
 
 platform::Task<> SwitchSceneButton::SwitchSceneAsync() {
   co_await InterstitialTracker::IncreaseCounter();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/async/Delay.h"
-#include "platform/async/Forget.h"
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
 #include "platform/ui/ScrollView.h"
@@ -28,7 +27,7 @@ void Skin::OnDestroy() {
   if (auto* button = _button.TryGet()) button->onClick().RemoveListener(this, &Skin::ActivateSkinPrompt);
 }
 
-void Skin::ActivateSkinPrompt() { platform::Forget(ShowPrompt()); }
+void Skin::ActivateSkinPrompt() { StartRoutine(ShowPrompt()); }
 
 platform::Task<> Skin::ShowPrompt() {
   // Taken now: the record must be the one of this tap, whatever happens to the entry.

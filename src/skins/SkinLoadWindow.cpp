@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "ads/AdInitializator.h"
 #include "content/Utilities.h"
 #include "platform/async/Forget.h"
 #include "platform/base/Errors.h"
@@ -21,6 +20,7 @@ void SkinLoadWindow::Awake() {
 }
 
 void SkinLoadWindow::OnDestroy() {
+  _skinLoadSource.Abandon();
   if (auto* close = _close.TryGet()) close->onClick().RemoveListener(this, &SkinLoadWindow::OnCloseButtonClicked);
   if (auto* watchAd = _watchAd.TryGet()) watchAd->onClick().RemoveListener(this, &SkinLoadWindow::OnAdButtonClicked);
 }
@@ -28,9 +28,7 @@ void SkinLoadWindow::OnDestroy() {
 platform::Task<bool> SkinLoadWindow::ProcessPrompt(std::shared_ptr<const SkinData> skinData) {
   if (!skinData) throw std::invalid_argument("The skin prompt on \"" + GetObject().Path() + "\" was given no skin record");
   _skinImage->SetSprite(skinData->DisplayedIcon());
-  auto source = std::make_shared<platform::CompletionSource<bool>>();
-  _skinLoadSource = source;
-  const bool answer = co_await source->GetTask();
+  const bool answer = co_await _skinLoadSource.Ask();
   if (!answer) co_return false;
 
   std::exception_ptr failed;
@@ -51,22 +49,27 @@ platform::Task<bool> SkinLoadWindow::ProcessPrompt(std::shared_ptr<const SkinDat
   co_return true;
 }
 
-void SkinLoadWindow::OnCloseButtonClicked() { Answer(false, "the close button"); }
+void SkinLoadWindow::OnCloseButtonClicked() { Answer(_skinLoadSource.TryAnswer(false), "the close button"); }
 
+// Forgotten rather than owned: an advert's result that comes after the window has gone is
+// still refused in the log.
 void SkinLoadWindow::OnAdButtonClicked() { platform::Forget(AnswerWithRewardedAdvert()); }
 
 platform::Task<> SkinLoadWindow::AnswerWithRewardedAdvert() {
-  const bool shown = co_await Quennet::Ads::AdInitializator::Instance().ShowRewardedAsync();
-  Answer(shown, "the rewarded advert");
+  Answer(co_await _skinLoadSource.AnswerWithRewardedAdvert(), "the rewarded advert");
 }
 
-void SkinLoadWindow::Answer(bool answer, const char* by) {
-  if (!_skinLoadSource)
-    throw platform::InvalidOperation(std::string("The skin prompt got an answer from ") + by +
-                                     " before it was asked anything");
-  if (!_skinLoadSource->TrySetResult(answer))
-    throw platform::InvalidOperation(std::string("The skin prompt has already been answered; ") + by +
-                                     " came too late");
+void SkinLoadWindow::Answer(PromptAnswer::Outcome outcome, const char* by) const {
+  switch (outcome) {
+    case PromptAnswer::Outcome::Taken:
+      return;
+    case PromptAnswer::Outcome::NotAsked:
+      throw platform::InvalidOperation(std::string("The skin prompt got an answer from ") + by +
+                                       " before it was asked anything");
+    case PromptAnswer::Outcome::AlreadyAnswered:
+      throw platform::InvalidOperation(std::string("The skin prompt has already been answered; ") + by +
+                                       " came too late");
+  }
 }
 
 void SkinLoadWindow::DescribeFields(platform::FieldList<SkinLoadWindow>& fields) {

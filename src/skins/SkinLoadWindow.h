@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "shell/PromptAnswer.h"
 #include "skins/SkinData.h"
 
 class SkinLoadWindow : public platform::Component {
@@ -20,7 +20,8 @@ class SkinLoadWindow : public platform::Component {
   // The gallery album that unlocked skins are saved into.
   static constexpr const char* kAlbum = "Skins Minecraft";
 
-  // Shows the skin's picture and waits for the answer: close answers no; the advert button
+  // Shows the skin's picture and waits for the answer (a later call, or the window's
+  // destruction, fails a wait still pending): close answers no; the advert button
   // answers with the advert's yes or no. On yes, reads the texture `SkinTexturePath` from
   // the streaming assets and saves it unchanged into the album under that name (the gallery
   // keeps its last part), and answers yes only once the picture is written. Fails instead
@@ -43,10 +44,10 @@ class SkinLoadWindow : public platform::Component {
 
  private:
   platform::Task<> AnswerWithRewardedAdvert();
-  void Answer(bool answer, const char* by);
+  void Answer(PromptAnswer::Outcome outcome, const char* by) const;
 
   platform::Ref<platform::Image> _skinImage;
   platform::Ref<platform::Button> _close;
   platform::Ref<platform::Button> _watchAd;
-  std::shared_ptr<platform::CompletionSource<bool>> _skinLoadSource;
+  PromptAnswer _skinLoadSource{"The skin prompt", "ProcessPrompt"};
 };

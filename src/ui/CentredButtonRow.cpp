@@ -15,10 +15,11 @@ void CentredButtonRow::Arrange() {
   width += _spacing * static_cast<float>(shown.size() - 1);
   float left = -width / 2;
   for (platform::Object* object : shown) {
-    platform::RectTransform& rect = object->Rect();
+    platform::RectTransform rect = object->Rect();
     rect.anchorMin.x = rect.anchorMax.x = 0.5f;
     rect.pivot.x = 0;
     rect.position.x = left;
+    object->SetRect(rect);
     left += rect.size.x + _spacing;
   }
 }

@@ -10,7 +10,7 @@ void PopUpElement::Start() {
     button->SetInteractable(false);
   else
     platform::log::Error("PopUpElement on " + element.Path() + " has no _button; the element grows without one");
-  element.Rect().scale = {0, 0, 0};
+  element.SetScale({0, 0, 0});
   platform::Sequence::Create(element)
       ->AppendScale(element, {1, 1, 1}, _animationDuration)
       .AppendCallback([button = _button] {

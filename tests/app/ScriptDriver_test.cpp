@@ -281,9 +281,8 @@ TEST_F(ScriptDriverTest, LogCursorKeepsWorkingPastTheInMemoryCap) {
 TEST_F(ScriptDriverTest, TapFailsNamingWhatCoversTheObject) {
   Object& canvas = *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0];
   Object& cover = Object::Create("Backdrop", canvas.GetScene(), &canvas);
-  cover.Rect().anchorMin = {0, 0};
-  cover.Rect().anchorMax = {1, 1};
-  cover.Rect().size = {0, 0};
+  cover.SetAnchors({0, 0}, {1, 1});
+  cover.SetSize({0, 0});
   cover.AddComponent<Image>();
   EXPECT_EQ(Run("tap Startup/Canvas/Button\n"), ScriptDriver::kFailed);
   EXPECT_NE(Errors().find("\"Startup/Canvas/Button\" is covered at (300.0, 880.0): the click would go to "

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ModsFixture.h"
+#include "platform/base/Errors.h"
 #include "platform/ui/Image.h"
 
 using modstest::CountLog;
@@ -94,10 +97,26 @@ TEST_F(ModPromptTest, MisuseIsAClearErrorNeverACrash) {
   ASSERT_TRUE(none.IsDone());
   EXPECT_THROW(none.Result(), std::invalid_argument);
 
-  // A fresh ProcessPrompt replaces the earlier pending answer.
+  // A fresh ProcessPrompt replaces the earlier pending answer, whose waiter hears so at once.
   auto first = prompt_->ProcessPrompt(record_);
   auto second = prompt_->ProcessPrompt(record_);
+  ASSERT_TRUE(first.IsDone());
+  EXPECT_THROW(first.Result(), platform::InvalidOperation);
+  EXPECT_FALSE(second.IsDone());
   TapOn("AdPrompt", "Canvas/Dialog/CloseButton");
-  EXPECT_TRUE(second.IsDone());
-  EXPECT_FALSE(first.IsDone());
+  ASSERT_TRUE(second.IsDone());
+  EXPECT_FALSE(second.Result());
+}
+
+TEST_F(ModPromptTest, APromptWhoseSceneGoesUnansweredFailsItsWaiter) {
+  auto answer = prompt_->ProcessPrompt(record_);
+  auto unload = SceneUtils::UnloadScene("AdPrompt");
+  ASSERT_TRUE(Engine().RunUntil([&] { return unload.IsDone(); }, 2.0));
+  ASSERT_TRUE(answer.IsDone()) << "a wait on a prompt that has gone must not hang";
+  try {
+    answer.Result();
+    ADD_FAILURE() << "no error";
+  } catch (const platform::InvalidOperation& error) {
+    EXPECT_NE(std::string(error.what()).find("before it was answered"), std::string::npos) << error.what();
+  }
 }

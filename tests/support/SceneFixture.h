@@ -42,6 +42,7 @@ struct ProbeRecord {
 
 class Probe : public platform::Component {
  public:
+  Probe() { SetNeedsUpdate(true); }
   std::string label;
   float speed = 0;
   int count = 0;

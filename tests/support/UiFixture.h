@@ -23,21 +23,23 @@ inline std::filesystem::path UiAssets() { return std::filesystem::path(MODSHELF_
 
 // Places `object` with its lower-left corner at (x, y) of its parent, of size w x h.
 inline platform::Object& Place(platform::Object& object, float x, float y, float w, float h) {
-  auto& rect = object.Rect();
+  platform::RectTransform rect = object.Rect();
   rect.anchorMin = rect.anchorMax = {0, 0};
   rect.pivot = {0, 0};
   rect.position = {x, y};
   rect.size = {w, h};
+  object.SetRect(rect);
   return object;
 }
 
 // Stretches `object` over its whole parent.
 inline platform::Object& Fill(platform::Object& object) {
-  auto& rect = object.Rect();
+  platform::RectTransform rect = object.Rect();
   rect.anchorMin = {0, 0};
   rect.anchorMax = {1, 1};
   rect.position = {0, 0};
   rect.size = {0, 0};
+  object.SetRect(rect);
   return object;
 }
 

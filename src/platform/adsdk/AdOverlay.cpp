@@ -23,22 +23,15 @@ constexpr Color kLightText{1, 1, 1, 1};
 constexpr Color kCloseColor{0.93f, 0.93f, 0.96f, 1};
 
 Object& Stretch(Object& object) {
-  auto& rect = object.Rect();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.pivot = {0.5f, 0.5f};
-  rect.position = {0, 0};
-  rect.size = {0, 0};
+  object.SetRect({.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {0, 0}, .size = {0, 0},
+                  .scale = object.Rect().scale});
   return object;
 }
 
 // Places `object` with its pivot at `anchor` of the parent, offset by `offset`.
 Object& Pin(Object& object, Vec2 anchor, Vec2 offset, Vec2 size) {
-  auto& rect = object.Rect();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.pivot = anchor;
-  rect.position = offset;
-  rect.size = size;
+  object.SetRect({.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .position = offset, .size = size,
+                  .scale = object.Rect().scale});
   return object;
 }
 
@@ -132,11 +125,10 @@ void AdOverlay::ShowBanner(AdSize size, AdPosition position) {
   Vec2 extent = BannerSizeOf(size, 0);
   if (size == AdSize::Smart) {
     // Stretched across the canvas, whatever its width.
-    banner.Rect().anchorMin.x = 0;
-    banner.Rect().anchorMax.x = 1;
+    banner.SetAnchors({0, banner.Rect().anchorMin.y}, {1, banner.Rect().anchorMax.y});
     extent.x = 0;
   }
-  banner.Rect().size = extent;
+  banner.SetSize(extent);
   bannerLabel_->SetText(BannerText(size));
   banner.SetActive(true);
   // A notice never covers the banner: at the bottom it sits above the strip.

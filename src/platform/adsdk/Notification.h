@@ -4,7 +4,8 @@
 // subscribing a pair twice makes it run twice, and each Unsubscribe removes the most recent
 // subscription of the pair. The SDK raises notifications from its per-frame step only.
 //
-// The object must unsubscribe before it is destroyed. Handlers may subscribe or
+// The object is a ConnectionOwner: its handlers go with it, unsubscribed or not (see
+// Event.h). Handlers may subscribe or
 // unsubscribe while a notification is being raised: the raise works on a snapshot and
 // skips handlers removed meanwhile. A handler that throws is logged as an unhandled error
 // and the others still run.

@@ -1,11 +1,15 @@
 #pragma once
 // CompletionSource<T>: a one-shot pending result. Its tasks complete when it is answered;
-// the awaiting coroutines resume at once, inside the call that answers it.
+// the awaiting coroutines resume at once, inside the call that answers it. Copies share
+// one result. When the last copy goes without an answer, the source is abandoned: its
+// waiters resume at once, inside that destructor, with AbandonedCompletionError, so a
+// wait can never be lost.
 #include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -15,6 +19,13 @@
 #include "platform/base/Errors.h"
 
 namespace platform {
+
+// What the waiters of an abandoned completion source resume with.
+class AbandonedCompletionError : public std::logic_error {
+ public:
+  AbandonedCompletionError()
+      : std::logic_error("the pending result was abandoned: its completion source went without an answer") {}
+};
 
 template <class T = void>
 class CompletionSource {
@@ -57,10 +68,27 @@ class CompletionSource {
     }
   };
 
- public:
-  CompletionSource() : state_(std::make_shared<State>()) {}
+  // Shared by the copies of one source; the waiters hold the state only, so they never keep
+  // an unanswered source alive.
+  struct Owner {
+    std::shared_ptr<State> state = std::make_shared<State>();
+    Owner() = default;
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    ~Owner() {
+      if (state->completed) return;
+      state->error = std::make_exception_ptr(AbandonedCompletionError());
+      state->completed = true;
+      // A resumed waiter may drop the last task holding the state.
+      std::shared_ptr<State> keep = state;
+      keep->ResumeWaiters();
+    }
+  };
 
-  bool IsCompleted() const noexcept { return state_->completed; }
+ public:
+  CompletionSource() : owner_(std::make_shared<Owner>()) {}
+
+  bool IsCompleted() const noexcept { return owner_->state->completed; }
 
   // Answers the source. A second answer throws InvalidOperation and the first stands.
   template <class U = Stored>
@@ -81,26 +109,26 @@ class CompletionSource {
   template <class U = Stored>
     requires(!std::is_void_v<T>)
   bool TrySetResult(U&& value) {
-    if (state_->completed) return false;
-    state_->value.emplace(std::forward<U>(value));
+    if (owner_->state->completed) return false;
+    owner_->state->value.emplace(std::forward<U>(value));
     return Complete();
   }
   bool TrySetResult()
     requires std::is_void_v<T>
   {
-    if (state_->completed) return false;
-    state_->value.emplace();
+    if (owner_->state->completed) return false;
+    owner_->state->value.emplace();
     return Complete();
   }
   bool TrySetException(std::exception_ptr error) {
-    if (state_->completed) return false;
-    state_->error = std::move(error);
+    if (owner_->state->completed) return false;
+    owner_->state->error = std::move(error);
     return Complete();
   }
 
   // A task that completes with the source's answer. Every call gives a task of its own;
   // all of them complete with the same answer.
-  Task<T> GetTask() const { return Wait(state_); }
+  Task<T> GetTask() const { return Wait(owner_->state); }
 
  private:
   static constexpr const char* kAlreadyCompleted =
@@ -118,13 +146,13 @@ class CompletionSource {
 
   bool Complete() {
     // Keep the state alive while waiters run: one of them may drop the last source.
-    std::shared_ptr<State> keep = state_;
+    std::shared_ptr<State> keep = owner_->state;
     keep->completed = true;
     keep->ResumeWaiters();
     return true;
   }
 
-  std::shared_ptr<State> state_;
+  std::shared_ptr<Owner> owner_;
 };
 
 }  // namespace platform

@@ -3,13 +3,18 @@
 // that throws is logged as an unhandled error and the others still run. Listeners may
 // add or remove listeners while the event is being invoked: the invocation works on a
 // snapshot and skips listeners removed meanwhile.
+//
+// A listener added as (object, member function) is tied to the object: the object must be
+// a ConnectionOwner, which keeps the connection, so the listener goes when the object does
+// even when nothing removes it. RemoveListener with the same pair removes it sooner.
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Connection.h"
 #include "platform/base/ListenerKey.h"
 #include "platform/base/Log.h"
 
@@ -29,41 +34,48 @@ class Event {
   // Adds a listener bound to `target` and `method`; remove it with the same pair.
   template <class C, class M>
   void AddListener(C* target, M method) {
-    Add(ListenerKey(target, method), [target, method](Args... args) { (target->*method)(args...); });
+    static_assert(std::is_base_of_v<ConnectionOwner, C>,
+                  "a member-function listener's object must be a ConnectionOwner, which keeps its connections");
+    target->KeepConnection(Connection(Add(ListenerKey(target, method), [target, method](Args... args) {
+      (target->*method)(args...);
+    })));
   }
   template <class C, class M>
   void RemoveListener(C* target, M method) {
-    RemoveKey(ListenerKey(target, method));
+    const ListenerKey key(target, method);
+    std::erase_if(listeners_, [&](const std::shared_ptr<Entry>& entry) { return entry->key.Matches(key) && Remove(*entry); });
   }
   // Removes only the most recently added listener of this pair, as a delegate would.
   template <class C, class M>
   void RemoveLastListener(C* target, M method) {
-    const std::string key = ListenerKey(target, method);
+    const ListenerKey key(target, method);
     for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
-      if ((*it)->key == key) {
-        (*it)->removed = true;
+      if (!(*it)->removed && (*it)->key.Matches(key)) {
+        Remove(**it);
         listeners_.erase(std::next(it).base());
         return;
       }
   }
   // Adds any callable; remove it with the returned id.
-  ListenerId AddListener(std::function<void(Args...)> listener) { return Add({}, std::move(listener)); }
+  ListenerId AddListener(std::function<void(Args...)> listener) {
+    Add({}, std::move(listener));
+    return nextId_;
+  }
   void RemoveListener(ListenerId id) {
-    for (auto& entry : listeners_)
-      if (entry->id == id) {
-        entry->removed = true;
-        std::erase(listeners_, std::shared_ptr<Entry>(entry));
-        return;
-      }
+    std::erase_if(listeners_, [&](const std::shared_ptr<Entry>& entry) { return entry->id == id && Remove(*entry); });
   }
   void RemoveAllListeners() {
-    for (auto& entry : listeners_) entry->removed = true;
+    for (auto& entry : listeners_) Remove(*entry);
     listeners_.clear();
   }
-  std::size_t ListenerCount() const noexcept { return listeners_.size(); }
-  bool HasListeners() const noexcept { return !listeners_.empty(); }
+  std::size_t ListenerCount() const noexcept {
+    Prune();
+    return listeners_.size();
+  }
+  bool HasListeners() const noexcept { return ListenerCount() != 0; }
 
   void Invoke(Args... args) const {
+    Prune();
     auto snapshot = listeners_;
     for (const auto& entry : snapshot) {
       if (entry->removed) continue;
@@ -76,31 +88,31 @@ class Event {
   }
 
  private:
-  struct Entry {
+  struct Entry final : detail::ListenerLink {
     ListenerId id = 0;
-    std::string key;  // target address and member pointer bytes; empty for plain callables
+    ListenerKey key;  // the object and member function; matches nothing for plain callables
     std::function<void(Args...)> call;
-    bool removed = false;
   };
 
-  ListenerId Add(std::string key, std::function<void(Args...)> call) {
+  std::weak_ptr<detail::ListenerLink> Add(ListenerKey key, std::function<void(Args...)> call) {
+    Prune();
     auto entry = std::make_shared<Entry>();
     entry->id = ++nextId_;
     entry->key = std::move(key);
     entry->call = std::move(call);
-    listeners_.push_back(std::move(entry));
-    return nextId_;
+    listeners_.push_back(entry);
+    return entry;
   }
-  // Removes every listener added with this key.
-  void RemoveKey(const std::string& key) {
-    std::erase_if(listeners_, [&](const std::shared_ptr<Entry>& entry) {
-      if (entry->key != key) return false;
-      entry->removed = true;
-      return true;
-    });
+  static bool Remove(Entry& entry) noexcept {
+    entry.removed = true;
+    return true;
+  }
+  // Drops the listeners whose connections were disconnected.
+  void Prune() const noexcept {
+    std::erase_if(listeners_, [](const std::shared_ptr<Entry>& entry) { return entry->removed; });
   }
 
-  std::vector<std::shared_ptr<Entry>> listeners_;
+  mutable std::vector<std::shared_ptr<Entry>> listeners_;
   ListenerId nextId_ = 0;
 };
 

@@ -48,6 +48,8 @@ struct RectTransform {
   Vec2 size{100, 100};
   Vec3 scale{1, 1, 1};
 
+  friend bool operator==(const RectTransform&, const RectTransform&) = default;
+
   // The object's rectangle inside a parent rectangle, before scaling.
   Rect Resolve(const Rect& parent) const {
     float left = parent.x + parent.width * anchorMin.x;

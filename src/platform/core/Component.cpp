@@ -15,8 +15,6 @@ Component::~Component() {
   if (engine_) engine_->Untrack(*this);
 }
 
-void Component::Update() { overridesUpdate_ = false; }
-
 void Component::SetNeedsUpdate(bool needed) {
   if (needsUpdate_ == needed) return;
   needsUpdate_ = needed;
@@ -33,7 +31,7 @@ void Component::SetUpdatesOnTreeChanges(bool on) {
 }
 
 bool Component::NeedsNextFrame() const noexcept {
-  if (overridesUpdate_ && needsUpdate_) return true;
+  if (needsUpdate_) return true;
   for (const Task<>& routine : routines_)
     if (routine.IsDone()) return true;
   return false;

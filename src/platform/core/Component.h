@@ -2,17 +2,20 @@
 // Component: behaviour attached to an Object. The engine calls its hooks on the main
 // thread: Awake when it is created with its object active (or when the object first
 // becomes active), Start before its first Update, Update once a frame while active and
-// enabled, OnDestroy when its object is destroyed (only if Awake ran).
+// enabled for a component that asks for it (SetNeedsUpdate), OnDestroy when its object is
+// destroyed (only if Awake ran).
 //
 // Components are owned through std::shared_ptr by their object; a member coroutine
 // keeps its component's memory alive (see Task.h), and after destruction every checked
-// use throws MissingObject.
+// use throws MissingObject. The listeners it added as (this, member function) go when it
+// is destroyed, removed or not.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/base/Connection.h"
 
 namespace platform {
 
@@ -20,7 +23,7 @@ class Object;
 class Engine;
 class SceneManager;
 
-class Component : public std::enable_shared_from_this<Component> {
+class Component : public std::enable_shared_from_this<Component>, public ConnectionOwner {
  public:
   Component() = default;
   Component(const Component&) = delete;
@@ -55,9 +58,9 @@ class Component : public std::enable_shared_from_this<Component> {
  protected:
   virtual void Awake() {}
   virtual void Start() {}
-  // Not overriding Update keeps a component off the engine's per-frame list: this base
-  // version, called once, takes it off.
-  virtual void Update();
+  // Runs once a frame only while the component asks for it (SetNeedsUpdate), and in the
+  // frames in which the tree changed while it watches those (SetUpdatesOnTreeChanges).
+  virtual void Update() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   // Called when `Enabled()` changes, and when the object's active state in the hierarchy
@@ -66,9 +69,10 @@ class Component : public std::enable_shared_from_this<Component> {
   // Called when a direct child of its object is shown or hidden (layout groups re-place).
   virtual void OnChildActiveChanged() {}
 
-  // Takes a component that overrides Update off the engine's per-frame list (false) or puts
-  // it back (true, the default), at any time while alive: one that only moves now and then
-  // leaves while at rest, so an idle frame neither visits it nor keeps the loop awake.
+  // Puts this component on the engine's per-frame list (true) or takes it off (false, the
+  // default), at any time while alive, from the constructor on: only a component that asks
+  // has Update called every frame, and one that only moves now and then leaves while at
+  // rest, so an idle frame neither visits it nor keeps the loop awake.
   void SetNeedsUpdate(bool needed);
   // While on, Update also runs in the frames in which the object tree changed (see
   // TreeChanges), on the per-frame list or not: one that keeps something in step with the
@@ -86,9 +90,8 @@ class Component : public std::enable_shared_from_this<Component> {
   // Asks the engine to consider this component for Start (after Awake, or when shown or
   // enabled again).
   void QueueStart();
-  // Whether the engine must visit it every frame: it overrides Update (known after its
-  // first call) and has not left, or owns routines to reap.
-  bool NeedsFrames() const noexcept { return (overridesUpdate_ && needsUpdate_) || !routines_.empty(); }
+  // Whether the engine must visit it every frame: it asked to be, or owns routines to reap.
+  bool NeedsFrames() const noexcept { return needsUpdate_ || !routines_.empty(); }
   // Whether the next frame must come, as far as this listed component knows: its Update
   // runs every frame, or a routine of it has finished and waits to be reaped.
   bool NeedsNextFrame() const noexcept;
@@ -97,8 +100,7 @@ class Component : public std::enable_shared_from_this<Component> {
   Engine* engine_ = nullptr;
   std::size_t updateSlot_ = kNoSlot;
   std::size_t treeSlot_ = kNoSlot;
-  bool overridesUpdate_ = true;
-  bool needsUpdate_ = true;
+  bool needsUpdate_ = false;
   bool watchesTree_ = false;
   Object* object_ = nullptr;
   std::weak_ptr<Object> objectRef_;

@@ -43,6 +43,19 @@ void Object::RefreshActiveInHierarchy() noexcept {
   for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
+void Object::SetRect(const RectTransform& rect) {
+  if (rect == rect_) return;
+  rect_ = rect;
+  TreeChanges::Mark();
+}
+
+void Object::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
+  RectTransform rect = rect_;
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  SetRect(rect);
+}
+
 void Object::SetActive(bool active) {
   if (active_ == active) return;
   const bool wasActive = ActiveInHierarchy();

@@ -36,12 +36,15 @@ class Object : public std::enable_shared_from_this<Object> {
   // Kept up to date as objects are shown and hidden, so asking walks no parents.
   bool ActiveInHierarchy() const noexcept { return activeInHierarchy_ && !destroyed_; }
 
-  // Write access counts as a change of the tree (see TreeChanges).
-  RectTransform& Rect() {
-    TreeChanges::Mark();
-    return rect_;
-  }
-  const RectTransform& Rect() const { return rect_; }
+  const RectTransform& Rect() const noexcept { return rect_; }
+  // Each setter that really changes the rect counts as a change of the tree (see
+  // TreeChanges); one that changes nothing does nothing.
+  void SetRect(const RectTransform& rect);
+  void SetAnchors(Vec2 anchorMin, Vec2 anchorMax);
+  void SetPivot(Vec2 pivot) { SetRectPart(&RectTransform::pivot, pivot); }
+  void SetPosition(Vec2 position) { SetRectPart(&RectTransform::position, position); }
+  void SetSize(Vec2 size) { SetRectPart(&RectTransform::size, size); }
+  void SetScale(Vec3 scale) { SetRectPart(&RectTransform::scale, scale); }
 
   Object* Parent() const noexcept { return parent_; }
   const std::vector<std::shared_ptr<Object>>& Children() const noexcept { return children_; }
@@ -87,6 +90,12 @@ class Object : public std::enable_shared_from_this<Object> {
   std::string Path() const;
 
  private:
+  template <class Part>
+  void SetRectPart(Part RectTransform::*part, Part value) {
+    RectTransform rect = rect_;
+    rect.*part = value;
+    SetRect(rect);
+  }
   friend class Scene;
   friend class SceneManager;
   friend class Engine;

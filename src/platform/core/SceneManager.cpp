@@ -484,6 +484,8 @@ void SceneManager::DestroyObjects(const std::vector<std::shared_ptr<Object>>& ob
     for (const auto& component : components) {
       component->destroyed_ = true;
       component->StopRoutines();
+      // Listeners it never removed must not call into a destroyed component.
+      component->DisconnectAll();
     }
     object->destroyed_ = true;
     object->destroyPending_ = false;

@@ -6,8 +6,7 @@
 // an idle frame costs nothing that grows with the tree. Each engine counts its own tree's
 // changes (a state of its context, starting from the enclosing count).
 //
-// NOTE: Object::Rect() with write access counts as a change, since the caller may move it;
-// read rectangles through a const Object to avoid needless rebuilds.
+// Object's rect setters count only a real change, so reading a rectangle never does.
 #include <atomic>
 #include <cstdint>
 

@@ -9,10 +9,11 @@
 
 namespace platform {
 
-// Parses JSON text; object members keep their file order. Throws SceneFormatError with a
-// message (without a file name) that says where the text is wrong: a syntax error, a
-// member that appears twice in one object, nesting deeper than kMaxSceneJsonDepth (refused
-// before the parser sees it), or a number too large for a double (with its key).
+// Parses JSON text through the bounded reader (base/BoundedJson); object members keep their
+// file order. Throws SceneFormatError with a message (without a file name) that says where
+// the text is wrong: a syntax error, a member that appears twice in one object, nesting
+// deeper than kMaxSceneJsonDepth (refused as it is met), or a number too large for a
+// double (with its key).
 SceneValue ParseSceneJson(std::string_view text);
 
 // `file` read whole (a regular file of at most `maxBytes`) and parsed as above. Throws

@@ -77,10 +77,10 @@ void Sequence::Advance() {
     const double elapsed = now - stepStart_;
     if (step.seconds > 0 && elapsed + kTimeSlack < step.seconds) {
       float t = static_cast<float>(elapsed / step.seconds);
-      object->Rect().scale = Lerp(step.from, step.to, Evaluate(step.ease, t));
+      object->SetScale(Lerp(step.from, step.to, Evaluate(step.ease, t)));
       return;
     }
-    object->Rect().scale = step.to;
+    object->SetScale(step.to);
     stepStart_ += step.seconds;
     ++current_;
   }

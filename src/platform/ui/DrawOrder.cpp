@@ -54,7 +54,7 @@ void CollectTree(Object& object, const Layout::Placement& placement, Clip clip, 
   if (HasEnabledMask(object)) clip = {clip.on ? Intersect(clip.rect, rect) : rect, true};
   for (const auto& child : object.Children())
     if (child->ActiveSelf() && !child->IsDestroyed())
-      CollectTree(*child, Layout::Child(placement, std::as_const(*child).Rect()), clip, out);
+      CollectTree(*child, Layout::Child(placement, child->Rect()), clip, out);
 }
 
 }  // namespace

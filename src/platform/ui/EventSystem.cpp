@@ -36,6 +36,27 @@ std::vector<std::pair<std::shared_ptr<Component>, I*>> HandlersOn(const Object& 
   return handlers;
 }
 
+// Offers an event to the handlers of I on `target` and then on each parent in turn, each
+// live, active and enabled one with `offer`, which may throw (that is logged). Stops once
+// `taken()` answers true after an offer, and says whether it did. The chain is held: a
+// handler may destroy or deactivate anything above it.
+template <class I, class Offer, class Taken>
+bool OfferUpwards(Object& target, Offer offer, Taken taken) {
+  std::vector<std::shared_ptr<Object>> chain;
+  for (Object* o = &target; o; o = o->Parent()) chain.push_back(o->shared_from_this());
+  for (const auto& object : chain)
+    for (auto& [component, handler] : HandlersOn<I>(*object)) {
+      if (!component->IsActiveAndEnabled()) continue;
+      try {
+        offer(*component, *handler);
+      } catch (...) {
+        log::UnhandledCurrent();
+      }
+      if (taken()) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 EventSystem::EventSystem(Engine& engine) : engine_(engine), previous_(CurrentOf(engine)) {
@@ -177,54 +198,31 @@ void EventSystem::ApplyPress(Vec2 position) {
   sliderPress_ = false;
   if (!target) return;
   PointerEventData data(position_, pressPosition_, target.get());
-  for (Object* o = target.get(); o; o = o->Parent()) {
-    for (auto& [component, handler] : HandlersOn<IPointerDragHandler>(*o)) {
-      if (!component->IsActiveAndEnabled()) continue;
-      try {
-        if (handler->OnPointerDown(data)) {
-          dragHandler_ = component;
-          sliderPress_ = true;
-          return;
-        }
-      } catch (...) {
-        log::UnhandledCurrent();
-      }
-    }
+  const bool taken = OfferUpwards<IPointerDragHandler>(
+      *target,
+      [&](Component& component, IPointerDragHandler& handler) {
+        if (handler.OnPointerDown(data)) dragHandler_ = component.weak_from_this();
+      },
+      [&] { return !dragHandler_.expired(); });
+  if (taken) {
+    sliderPress_ = true;
+    return;
   }
   // The nearest scroll handler hears of the press (a fling stops under a finger).
-  std::vector<std::shared_ptr<Object>> chain;
-  for (Object* o = target.get(); o; o = o->Parent()) chain.push_back(o->shared_from_this());
-  for (const auto& object : chain)
-    for (auto& [component, handler] : HandlersOn<IScrollHandler>(*object)) {
-      if (!component->IsActiveAndEnabled()) continue;
-      try {
-        handler->OnPointerPress(data);
-      } catch (...) {
-        log::UnhandledCurrent();
-      }
-      return;
-    }
+  OfferUpwards<IScrollHandler>(
+      *target, [&](Component&, IScrollHandler& handler) { handler.OnPointerPress(data); }, [] { return true; });
 }
 
 void EventSystem::BeginDrag() {
   auto target = pressTarget_.lock();
   if (!target || target->IsDestroyed()) return;
   PointerEventData data(position_, pressPosition_, target.get());
-  std::vector<std::shared_ptr<Object>> chain;
-  for (Object* o = target.get(); o; o = o->Parent()) chain.push_back(o->shared_from_this());
-  for (const auto& object : chain)
-    for (auto& [component, handler] : HandlersOn<IScrollHandler>(*object)) {
-      if (!component->IsActiveAndEnabled()) continue;
-      try {
-        if (handler->OnBeginDrag(data)) {
-          scrollHandler_ = component;
-          dragging_ = true;
-          return;
-        }
-      } catch (...) {
-        log::UnhandledCurrent();
-      }
-    }
+  dragging_ = OfferUpwards<IScrollHandler>(
+      *target,
+      [&](Component& component, IScrollHandler& handler) {
+        if (handler.OnBeginDrag(data)) scrollHandler_ = component.weak_from_this();
+      },
+      [&] { return !scrollHandler_.expired(); });
 }
 
 void EventSystem::ApplyScroll(Vec2 position, float notches) {
@@ -234,17 +232,10 @@ void EventSystem::ApplyScroll(Vec2 position, float notches) {
   auto target = hovered_.lock();
   if (!target) return;
   PointerEventData data(position_, position_, target.get());
-  std::vector<std::shared_ptr<Object>> chain;
-  for (Object* o = target.get(); o; o = o->Parent()) chain.push_back(o->shared_from_this());
-  for (const auto& object : chain)
-    for (auto& [component, handler] : HandlersOn<IScrollHandler>(*object)) {
-      if (!component->IsActiveAndEnabled()) continue;
-      try {
-        if (handler->OnScroll(data, notches)) return;
-      } catch (...) {
-        log::UnhandledCurrent();
-      }
-    }
+  bool used = false;
+  OfferUpwards<IScrollHandler>(
+      *target, [&](Component&, IScrollHandler& handler) { used = handler.OnScroll(data, notches); },
+      [&] { return used; });
 }
 
 void EventSystem::ApplyMove(Vec2 position) {
@@ -320,20 +311,9 @@ void EventSystem::ApplyLeave() {
 
 void EventSystem::DispatchClick(Object& target) {
   PointerEventData data(position_, pressPosition_, &target);
-  // Parents are held too: a handler may destroy or deactivate anything above it.
-  std::vector<std::shared_ptr<Object>> chain;
-  for (Object* o = &target; o; o = o->Parent()) chain.push_back(o->shared_from_this());
-  for (const auto& object : chain) {
-    for (auto& [component, handler] : HandlersOn<IPointerClickHandler>(*object)) {
-      if (!component->IsActiveAndEnabled()) continue;
-      try {
-        handler->OnPointerClick(data);
-      } catch (...) {
-        log::UnhandledCurrent();
-      }
-      if (data.IsUsed()) return;
-    }
-  }
+  OfferUpwards<IPointerClickHandler>(
+      target, [&](Component&, IPointerClickHandler& handler) { handler.OnPointerClick(data); },
+      [&] { return data.IsUsed(); });
 }
 
 bool EventSystem::IsHovered(const Object& object) const { return IsWithin(hovered_.lock().get(), object); }

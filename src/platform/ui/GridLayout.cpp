@@ -62,7 +62,8 @@ Vec2 GridLayout::Arrange(const std::vector<Object*>& children, const Rect& own) 
   const float startX = (fromRight ? padding_.right : padding_.left) + centring;
   const float startY = fromBottom ? padding_.bottom : padding_.top;
   for (int i = 0; i < count; ++i) {
-    RectTransform& rect = children[static_cast<std::size_t>(i)]->Rect();
+    Object& child = *children[static_cast<std::size_t>(i)];
+    RectTransform rect = child.Rect();
     const int column = i % columns;
     const int row = i / columns;
     rect.anchorMin = rect.anchorMax = {anchorX, anchorY};
@@ -70,6 +71,7 @@ Vec2 GridLayout::Arrange(const std::vector<Object*>& children, const Rect& own) 
     rect.size = {cellW, cellH};
     rect.position = {signX * (startX + static_cast<float>(column) * (cellW + gapX)),
                      signY * (startY + static_cast<float>(row) * (cellH + gapY))};
+    child.SetRect(rect);
   }
   const float gridW =
       padding_.left + padding_.right + static_cast<float>(columns) * cellW + static_cast<float>(columns - 1) * gapX;

@@ -20,10 +20,11 @@ void LayoutGroup::SetFitContent(bool fit) {
 }
 
 void LayoutGroup::SetSize(Object& object, float parentWidth, float parentHeight, float width, float height) {
-  RectTransform& rect = object.Rect();
+  RectTransform rect = object.Rect();
   // The size beyond the anchors' span is what the rect stores.
   if (width >= 0) rect.size.x = width - parentWidth * (rect.anchorMax.x - rect.anchorMin.x);
   if (height >= 0) rect.size.y = height - parentHeight * (rect.anchorMax.y - rect.anchorMin.y);
+  object.SetSize(rect.size);
 }
 
 void LayoutGroup::Rebuild() {

@@ -80,12 +80,8 @@ void Notices::Build() {
   card.SetActive(false);
   card.AddComponent<Image>().SetColor(kFrame);
   Object& inner = Object::Create("Card", scene, &card);
-  auto& innerRect = inner.Rect();
-  innerRect.anchorMin = {0, 0};
-  innerRect.anchorMax = {1, 1};
-  innerRect.pivot = {0.5f, 0.5f};
-  innerRect.position = {0, 0};
-  innerRect.size = {-2 * kFrameWidth, -2 * kFrameWidth};
+  inner.SetRect({.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {0, 0},
+                 .size = {-2 * kFrameWidth, -2 * kFrameWidth}, .scale = inner.Rect().scale});
   auto& innerImage = inner.AddComponent<Image>();
   innerImage.SetColor(kCard);
   innerImage.SetRaycastTarget(false);
@@ -99,12 +95,8 @@ void Notices::Build() {
   card_ = card;
 
   Object& labelObject = Object::Create("Label", scene, &card);
-  auto& rect = labelObject.Rect();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.pivot = {0.5f, 0.5f};
-  rect.position = {0, 0};
-  rect.size = {-2 * kPadding, -kPadding};
+  labelObject.SetRect({.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {0, 0},
+                       .size = {-2 * kPadding, -kPadding}, .scale = labelObject.Rect().scale});
   auto& label = labelObject.AddComponent<Text>();
   label.SetFontSize(46);
   label.SetMinFontSize(28);
@@ -117,11 +109,8 @@ void Notices::Build() {
 }
 
 void Notices::Place() {
-  auto& rect = card_->Rect();
-  rect.anchorMin = rect.anchorMax = {0.5f, 0};
-  rect.pivot = {0.5f, 0};
-  rect.position = {0, reservedBottom_ + kMarginBottom};
-  rect.size = kCardSize;
+  card_->SetRect({.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0},
+                  .position = {0, reservedBottom_ + kMarginBottom}, .size = kCardSize, .scale = card_->Rect().scale});
 }
 
 void Notices::ShowNext() {

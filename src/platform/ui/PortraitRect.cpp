@@ -45,7 +45,7 @@ void FieldTraits<RectPatch>::Read(const SceneValue& value, RectPatch& out, const
 }
 
 void PortraitRect::Awake() {
-  landscape_ = std::as_const(GetObject()).Rect();
+  landscape_ = GetObject().Rect();
   Apply();
 }
 
@@ -65,11 +65,11 @@ void PortraitRect::Apply() {
   Object& object = GetObject();
   // What the object's rect is now stands for its orientation: code may have moved it, and
   // its scale (a pop-in, say) belongs to neither.
-  const RectTransform current = std::as_const(object).Rect();
+  const RectTransform current = object.Rect();
   if (!portraitApplied_) landscape_ = current;
   RectTransform next = portrait ? portrait_.Over(landscape_) : landscape_;
   next.scale = current.scale;
-  object.Rect() = next;
+  object.SetRect(next);
   portraitApplied_ = portrait;
 }
 

@@ -75,7 +75,7 @@ bool ScrollView::Measure(Geometry& geometry, bool report) const {
     return false;
   }
   const Rect view = Layout::PlacementOf(viewport).local;
-  const Rect inner = std::as_const(*content).Rect().Resolve(view);
+  const Rect inner = content->Rect().Resolve(view);
   geometry = {view.y + view.height, view.height, inner.y + inner.height, inner.height};
   return true;
 }
@@ -119,7 +119,10 @@ float ScrollView::Place(float offset) {
   // little even when nothing is to move).
   if (clamped == g.contentTop - g.viewportTop) return clamped;
   const float delta = g.viewportTop + clamped - g.contentTop;
-  if (delta != 0) content_.TryGet()->Rect().position.y += delta;
+  if (delta != 0) {
+    Object& content = *content_.TryGet();
+    content.SetPosition({content.Rect().position.x, content.Rect().position.y + delta});
+  }
   return clamped;
 }
 
@@ -144,8 +147,8 @@ void ScrollView::ScrollToChild(const Object& child) {
   CheckAlive();
   Geometry g;
   if (!Measure(g) || child.Parent() != content_.TryGet()) return;
-  const Rect inner = std::as_const(*content_.TryGet()).Rect().Resolve(Layout::PlacementOf(Viewport()).local);
-  const Rect rect = std::as_const(child).Rect().Resolve({0, 0, inner.width, inner.height});
+  const Rect inner = content_.TryGet()->Rect().Resolve(Layout::PlacementOf(Viewport()).local);
+  const Rect rect = child.Rect().Resolve({0, 0, inner.width, inner.height});
   // The child's top below the content's top, in the content's own units.
   SetOffset(inner.height - (rect.y + rect.height));
 }

@@ -24,6 +24,8 @@ namespace platform {
 
 class ScrollView : public Component, public IScrollHandler {
  public:
+  // Its first frames look at the content once; after that it updates while it moves.
+  ScrollView() { SetNeedsUpdate(true); }
   // How far the content is scrolled (reference units, 0 at the top).
   float GetOffset() const;
   // Scrolls to `offset`, clamped to the range; stops a fling. Throws MissingObject once

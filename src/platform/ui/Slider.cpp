@@ -110,14 +110,10 @@ void Slider::Awake() {
 
 void Slider::UpdateVisuals() {
   float fraction = GetNormalizedValue();
-  if (Object* fill = fillRect_.TryGet()) {
-    fill->Rect().anchorMin.x = 0;
-    fill->Rect().anchorMax.x = fraction;
-  }
-  if (Object* handle = handleRect_.TryGet()) {
-    handle->Rect().anchorMin.x = fraction;
-    handle->Rect().anchorMax.x = fraction;
-  }
+  if (Object* fill = fillRect_.TryGet())
+    fill->SetAnchors({0, fill->Rect().anchorMin.y}, {fraction, fill->Rect().anchorMax.y});
+  if (Object* handle = handleRect_.TryGet())
+    handle->SetAnchors({fraction, handle->Rect().anchorMin.y}, {fraction, handle->Rect().anchorMax.y});
 }
 
 void Slider::DescribeFields(FieldList<Slider>& f) {

@@ -22,7 +22,7 @@ Vec2 VerticalLayout::Arrange(const std::vector<Object*>& children, const Rect& o
   const float gap = std::max(spacing_, 0.0f);
   float y = padding_.top;
   for (std::size_t i = 0; i < children.size(); ++i) {
-    RectTransform& rect = children[i]->Rect();
+    RectTransform rect = children[i]->Rect();
     // The size it has now inside the object; from here on its anchors hold it fixed.
     const float height = std::max(rect.size.y + own.height * (rect.anchorMax.y - rect.anchorMin.y), 0.0f);
     const float ownWidth = rect.size.x + own.width * (rect.anchorMax.x - rect.anchorMin.x);
@@ -38,6 +38,7 @@ Vec2 VerticalLayout::Arrange(const std::vector<Object*>& children, const Rect& o
     }
     rect.size.y = height;
     rect.position = {padding_.left, -y};
+    children[i]->SetRect(rect);
     y += height + (i + 1 < children.size() ? gap : 0.0f);
   }
   return {-1.0f, y + padding_.bottom};

@@ -353,7 +353,7 @@ TEST_F(MediationSdkTest, Delivery_NotificationsThatHandlersCauseGoOutNextFrame) 
 
 // ---- the subscription list ---------------------------------------------------------------
 
-struct Listener {
+struct Listener : platform::ConnectionOwner {
   int calls = 0;
   std::vector<int> payloads;
   void OnPlain() { ++calls; }

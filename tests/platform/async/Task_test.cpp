@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -96,6 +97,26 @@ TEST(CompletionSource, DestroyedWaiterIsNeverResumed) {
   Task<int> kept = WaitFor(source);
   source.SetResult(5);  // would touch the destroyed frame if it were still listed
   EXPECT_EQ(kept.Result(), 10);
+}
+
+// Copies share one answer: the waiters resume only when the last copy goes unanswered, and
+// an answered source that goes changes nothing.
+TEST(CompletionSource, TheLastCopyGoingUnansweredFailsItsWaiters) {
+  Task<int> waiting;
+  Task<int> answered;
+  {
+    std::optional<CompletionSource<int>> source(std::in_place);
+    waiting = source->GetTask();
+    CompletionSource<int> copy = *source;
+    source.reset();
+    EXPECT_FALSE(waiting.IsDone()) << "a copy still holds it";
+    CompletionSource<int> done;
+    answered = done.GetTask();
+    done.SetResult(3);
+  }
+  ASSERT_TRUE(waiting.IsDone());
+  EXPECT_THROW(waiting.Result(), platform::AbandonedCompletionError);
+  EXPECT_EQ(answered.Result(), 3);
 }
 
 TEST(CompletionSource, WaiterDestroyedByAnEarlierWaiterIsSkipped) {

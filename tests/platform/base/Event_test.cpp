@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Log.h"
 
 namespace {
 
-struct Listener {
+struct Listener : platform::ConnectionOwner {
+  Listener(std::vector<std::string>* c, std::string n) : calls(c), name(std::move(n)) {}
   std::vector<std::string>* calls;
   std::string name;
   void OnEvent(int value) { calls->push_back(name + std::to_string(value)); }
@@ -62,4 +65,26 @@ TEST(Event, ListenersMayChangeTheListDuringAnInvoke) {
   calls.clear();
   event.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
+// Nothing removes these listeners: the connections their objects keep do.
+TEST(Event, AListenerGoesWithItsObjectAndAConnectionOutlivesItsEvent) {
+  std::vector<std::string> calls;
+  platform::Event<int> event;
+  auto gone = std::make_unique<Listener>(&calls, "gone");
+  Listener kept(&calls, "kept");
+  event.AddListener(gone.get(), &Listener::OnEvent);
+  event.AddListener(&kept, &Listener::OnEvent);
+  gone.reset();
+  event.Invoke(1);  // under ASan, a call into the freed listener would be reported here
+  EXPECT_EQ(calls, std::vector<std::string>{"kept1"});
+  EXPECT_EQ(event.ListenerCount(), 1u);
+
+  {
+    platform::Event<int> shortLived;
+    shortLived.AddListener(&kept, &Listener::OnEvent);
+  }
+  kept.DisconnectAll();  // its connection to the event that went does nothing
+  event.Invoke(2);
+  EXPECT_EQ(calls.size(), 1u);
 }

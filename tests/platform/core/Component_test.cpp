@@ -11,6 +11,7 @@
 #include "platform/async/Delay.h"
 #include "platform/async/Forget.h"
 #include "platform/base/Errors.h"
+#include "platform/base/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -27,6 +28,7 @@ std::vector<std::string> journal;
 
 class Recorder : public Component {
  public:
+  Recorder() { SetNeedsUpdate(true); }
   std::string tag = "r";
   static void DescribeFields(platform::FieldList<Recorder>& fields) { fields.Field("tag", &Recorder::tag); }
 
@@ -74,6 +76,13 @@ class Waiter : public Component {
       ++ticks;
     }
   }
+};
+
+// Listens and never removes its listener.
+class Careless : public Component {
+ public:
+  int* heard = nullptr;
+  void Hear() { ++*heard; }
 };
 
 // Owns the task of its own member coroutine and is otherwise held only by that coroutine.
@@ -183,6 +192,27 @@ TEST_F(ComponentTest, OwnedRoutineStopsWhenItsComponentIsDestroyed) {
   Engine().RunFrames(3);
   // Timers run before the frame's destruction point, so the routine ticks once more.
   EXPECT_EQ(ticks, 4);
+}
+
+TEST_F(ComponentTest, AListenerWhoseComponentIsDestroyedUnremovedIsNeverCalled) {
+  platform::Event<> click;
+  int heard = 0;
+  Object& object = Object::Create("careless", scene_);
+  std::weak_ptr<Component> watch;
+  {
+    auto& careless = object.AddComponent<Careless>();
+    careless.heard = &heard;
+    click.AddListener(&careless, &Careless::Hear);
+    watch = careless.weak_from_this();
+  }
+  click.Invoke();
+  EXPECT_EQ(heard, 1);
+  object.Destroy();
+  Engine().RunFrame();
+  ASSERT_TRUE(watch.expired());
+  click.Invoke();  // under ASan a call into the freed component would be reported
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(click.ListenerCount(), 0u);
 }
 
 TEST_F(ComponentTest, KeptObjectSurvivesTheRemovalOfItsScene) {

@@ -28,6 +28,7 @@ class Still : public Component {};
 
 class Ticker : public Component {
  public:
+  Ticker() { SetNeedsUpdate(true); }
   int updates = 0;
 
  protected:
@@ -38,6 +39,7 @@ class Ticker : public Component {
 // frames in which the tree changed.
 class Mover : public Component {
  public:
+  Mover() { SetNeedsUpdate(true); }
   int updates = 0;
   void Moving(bool moving) { SetNeedsUpdate(moving); }
   void FollowTree() { SetUpdatesOnTreeChanges(true); }
@@ -59,13 +61,13 @@ class FrameVisitsTest : public testsupport::EngineTest {
   platform::Scene& scene_ = Engine().Scenes().CreateScene("Visits");
 };
 
-TEST_F(FrameVisitsTest, ComponentsThatDoNotUpdateAreLeftOutAfterTheirFirstFrame) {
+TEST_F(FrameVisitsTest, OnlyComponentsThatAskForUpdatesAreVisited) {
   Object& root = Object::Create("root", scene_);
   for (int i = 0; i < 1000; ++i) Object::Create("still" + std::to_string(i), scene_, &root).AddComponent<Still>();
   auto& first = Object::Create("first", scene_, &root).AddComponent<Ticker>();
   auto& second = Object::Create("second", scene_, &root).AddComponent<Ticker>();
   Engine().RunFrame();
-  EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 1002u);  // nobody knows yet who updates
+  EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 2u);  // not even once for the others
   Engine().RunFrames(3);
   EXPECT_EQ(Engine().UpdatesVisitedLastFrame(), 2u);
   EXPECT_EQ(first.updates, 4);
@@ -201,3 +203,18 @@ TEST_F(FrameVisitsTest, TheNextFrameIsDueOnlyWhileSomethingNeedsIt) {
 
 }  // namespace
 
+
+// Whoever redoes work when the tree moves must not redo it for a read or a write of the
+// same value.
+TEST_F(FrameVisitsTest, ReadingARectOrSettingItsOwnValueIsNoChangeOfTheTree) {
+  Object& object = Object::Create("placed", scene_);
+  const std::uint64_t before = platform::TreeChanges::Version();
+  EXPECT_EQ(object.Rect().size.x, 100);
+  object.SetRect(object.Rect());
+  object.SetPosition(object.Rect().position);
+  object.SetAnchors(object.Rect().anchorMin, object.Rect().anchorMax);
+  EXPECT_EQ(platform::TreeChanges::Version(), before);
+  object.SetScale({2, 2, 1});
+  EXPECT_GT(platform::TreeChanges::Version(), before);
+  EXPECT_EQ(object.Rect().scale.x, 2);
+}

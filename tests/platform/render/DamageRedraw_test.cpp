@@ -105,19 +105,22 @@ void DamageRedrawTest::ExpectEachChangeDrawnAsWhole(Display& display) {
          label->SetWrapping(false);
          label->SetText("A label far too long for the rectangle it was given, running out of it");
        }},
-      {"bar fill", [&] { fill->Rect().size.x = 433.37f; }},
-      {"bar fill glides on", [&] { fill->Rect().size.x = 441.81f; }},
+      {"bar fill", [&] { fill->SetSize({433.37f, fill->Rect().size.y}); }},
+      {"bar fill glides on", [&] { fill->SetSize({441.81f, fill->Rect().size.y}); }},
       {"hide", [&] { panel->SetActive(false); }},
       {"show", [&] { panel->SetActive(true); }},
       {"move", [&] {
-         mover->Rect().position.x -= 213.3f;
-         mover->Rect().position.y += 17.1f;
+         const platform::Vec2 at = mover->Rect().position;
+         mover->SetPosition({at.x - 213.3f, at.y + 17.1f});
        }},
-      {"scroll under the mask", [&] { content->Rect().position.y += 37.4f; }},
-      {"scroll on", [&] { content->Rect().position.y += 3.3f; }},
+      {"scroll under the mask", [&] { content->SetPosition({content->Rect().position.x, content->Rect().position.y + 37.4f}); }},
+      {"scroll on", [&] { content->SetPosition({content->Rect().position.x, content->Rect().position.y + 3.3f}); }},
       {"tile size", [&] { tiles->SetPixelsPerUnitMultiplier(1.3f); }},
       {"tile tint", [&] { tiles->SetTint({0.5f, 0.9f, 1, 0.8f}); }},
-      {"translucent over translucent", [&] { overlap->GetObject().Rect().position.x -= 250.6f; }},
+      {"translucent over translucent", [&] {
+         Object& moved = overlap->GetObject();
+         moved.SetPosition({moved.Rect().position.x - 250.6f, moved.Rect().position.y});
+       }},
       {"no sprite", [&] { overlap->SetSprite(nullptr); }},
   };
   for (const auto& [what, change] : changes) {

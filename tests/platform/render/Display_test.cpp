@@ -138,7 +138,8 @@ TEST_F(DisplayTest, IdleFramesCollectNothingAndDrawNothing) {
   Engine().RunFrames(3);
   EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 1);
   EXPECT_EQ(display.FramesDrawn(), drawn + 2);
-  Find("Icon").Rect().position.x += 10;
+  Object& icon = Find("Icon");
+  icon.SetPosition({icon.Rect().position.x + 10, icon.Rect().position.y});
   Engine().RunFrames(3);
   EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 2);
   EXPECT_EQ(display.FramesDrawn(), drawn + 3);

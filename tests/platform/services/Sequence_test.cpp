@@ -15,7 +15,7 @@ class SequenceTest : public testsupport::EngineTest {};
 
 TEST_F(SequenceTest, ScaleThenCallback_EasesOutToOne_AndCallsBackOnceAtTheEnd) {
   Object& element = Object::Create("element");
-  element.Rect().scale = {0, 0, 0};
+  element.SetScale({0, 0, 0});
   int calls = 0;
   Sequence::Create(element)->AppendScale(element, {1, 1, 1}, 0.5f).AppendCallback([&] { ++calls; });
 
@@ -35,7 +35,7 @@ TEST_F(SequenceTest, ScaleThenCallback_EasesOutToOne_AndCallsBackOnceAtTheEnd) {
 
 TEST_F(SequenceTest, DestroyedTarget_StopsTheSequenceWithoutCallingBack) {
   Object& element = Object::Create("element");
-  element.Rect().scale = {0, 0, 0};
+  element.SetScale({0, 0, 0});
   int calls = 0;
   auto sequence = Sequence::Create(element);
   sequence->AppendScale(element, {1, 1, 1}, 0.5f).AppendCallback([&] { ++calls; });

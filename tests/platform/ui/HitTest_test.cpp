@@ -51,7 +51,7 @@ TEST_F(HitTest, WhatCannotBeClickedTakesNoClick) {
       {"disabled canvas", [](Button&, Object& canvas) { canvas.GetComponent<Canvas>()->SetEnabled(false); }},
       {"switched-off button", [](Button& b, Object&) { b.SetEnabled(false); }},
       {"non-interactable button", [](Button& b, Object&) { b.SetInteractable(false); }},
-      {"zero scale", [](Button& b, Object&) { b.GetObject().Rect().scale = {0, 0, 0}; }},
+      {"zero scale", [](Button& b, Object&) { b.GetObject().SetScale({0, 0, 0}); }},
       {"no raycast target", [](Button& b, Object&) { b.GetComponent<Image>()->SetRaycastTarget(false); }},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,7 @@ class LayoutGroupTest : public testsupport::UiTest {
     auto& canvas = MakeCanvas("Canvas");
     auto& panel = MakeChild("Panel", canvas, 100, 100, 1000, 800);
     auto& content = Object::Create("Content", UiScene(), &panel);
-    content.Rect() = {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0, 1}, .position = {0, 0}, .size = {0, 50}};
+    content.SetRect({.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0, 1}, .position = {0, 0}, .size = {0, 50}});
     for (int i = 0; i < count; ++i) MakeChild("Child" + std::to_string(i), content, 0, 0, 40, 30 + 10 * i);
     return content;
   }

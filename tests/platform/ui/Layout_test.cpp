@@ -14,13 +14,13 @@ class LayoutTest : public testsupport::UiTest {};
 TEST_F(LayoutTest, ScreenRect_AnchorsPivotPositionAndSize) {
   auto& canvas = MakeCanvas("Canvas");
   auto& panel = Object::Create("Panel", UiScene(), &canvas);
-  panel.Rect() = {.anchorMin = {0.5f, 0.5f}, .anchorMax = {0.5f, 0.5f}, .pivot = {0.5f, 0.5f},
-                  .position = {100, -50}, .size = {400, 200}};
+  panel.SetRect({.anchorMin = {0.5f, 0.5f}, .anchorMax = {0.5f, 0.5f}, .pivot = {0.5f, 0.5f},
+                  .position = {100, -50}, .size = {400, 200}});
   auto& stretched = Object::Create("Stretched", UiScene(), &panel);
-  stretched.Rect() = {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .pivot = {0, 0}, .position = {10, 10},
-                      .size = {-20, -20}};
+  stretched.SetRect({.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .pivot = {0, 0}, .position = {10, 10},
+                      .size = {-20, -20}});
   auto& corner = Object::Create("Corner", UiScene(), &panel);
-  corner.Rect() = {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {0, 0}, .size = {50, 40}};
+  corner.SetRect({.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {0, 0}, .size = {50, 40}});
 
   EXPECT_EQ(Layout::ScreenRect(canvas), (Rect{0, 0, 1920, 1080}));
   EXPECT_EQ(Layout::ScreenRect(panel), (Rect{860, 390, 400, 200}));
@@ -31,9 +31,9 @@ TEST_F(LayoutTest, ScreenRect_AnchorsPivotPositionAndSize) {
 TEST_F(LayoutTest, LocalScale_ScalesObjectAndChildrenAroundPivot) {
   auto& canvas = MakeCanvas("Canvas");
   auto& panel = testsupport::MakeChild("Panel", canvas, 100, 100, 200, 100);
-  panel.Rect().pivot = {0.5f, 0.5f};
-  panel.Rect().position = {200, 150};  // centre at (200, 150) with the pivot in the middle
-  panel.Rect().scale = {0.5f, 2, 1};
+  panel.SetPivot({0.5f, 0.5f});
+  panel.SetPosition({200, 150});  // centre at (200, 150) with the pivot in the middle
+  panel.SetScale({0.5f, 2, 1});
   auto& child = testsupport::MakeChild("Child", panel, 0, 0, 100, 50);
 
   EXPECT_EQ(Layout::ScreenRect(panel), (Rect{150, 50, 100, 200}));
@@ -98,7 +98,7 @@ TEST_F(LayoutTest, DrawOrder_LeavesOutWhatIsNotShown) {
   for (Object* o : {&shown, &inactive, &underInactive, &switchedOff, &zeroScale, &underNested}) o->AddComponent<Image>();
   inactive.SetActive(false);
   switchedOff.GetComponent<Image>()->SetEnabled(false);
-  zeroScale.Rect().scale = {0, 0, 0};
+  zeroScale.SetScale({0, 0, 0});
   nested.AddComponent<Canvas>().SetEnabled(false);
   auto& offCanvas = MakeCanvas("Off");
   testsupport::MakeChild("UnderOff", offCanvas, 0, 0, 10, 10).AddComponent<Text>();

@@ -32,7 +32,7 @@ class ScrollViewTest : public testsupport::UiTest {
     viewport_ = &Object::Create("Viewport", UiScene(), scroll_);
     testsupport::Fill(*viewport_);
     content_ = &Object::Create("Content", UiScene(), viewport_);
-    content_->Rect() = {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0, 1}, .position = {0, 0}, .size = {0, 0}};
+    content_->SetRect({.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0, 1}, .position = {0, 0}, .size = {0, 0}});
     for (int i = 0; i < 200; ++i) entries_.push_back(&MakeButton("Entry" + std::to_string(i), *content_, 0, 0, 10, 10, &clicks_[static_cast<std::size_t>(i)]));
     auto& grid = content_->AddComponent<GridLayout>();
     grid.SetCellSize({180, 110});
