@@ -62,12 +62,13 @@ ScrollView* FirstScrollView(Object& object) {
 
 Object& Strip(Scene& scene, Object& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size) {
   Object& strip = Object::Create(name, scene, &parent);
-  auto& rect = strip.Rect();
+  RectTransform rect = strip.Rect();
   rect.anchorMin = anchorMin;
   rect.anchorMax = anchorMax;
   rect.pivot = pivot;
   rect.position = {0, 0};
   rect.size = size;
+  strip.SetRect(rect);
   auto& image = strip.AddComponent<Image>();
   image.SetColor(kRingColor);
   image.SetRaycastTarget(false);
@@ -201,11 +202,12 @@ void KeyboardFocus::Follow() {
   const RectTransform& now = std::as_const(ring).Rect();
   // Only a real move writes: a write counts as a change of the tree, which asks for a frame.
   if (ring.ActiveSelf() && now.position == position && now.size == size) return;
-  auto& rect = ring.Rect();
+  RectTransform rect = now;
   rect.anchorMin = rect.anchorMax = {0, 0};
   rect.pivot = {0, 0};
   rect.position = position;
   rect.size = size;
+  ring.SetRect(rect);
   ring.SetActive(true);
 }
 

@@ -29,10 +29,9 @@ class TouchTest : public testsupport::UiTest {
     Object& scroll = MakeChild("Scroll", canvas, 1000, 100, 800, 800);
     scroll.AddComponent<Image>();
     Object& content = Object::Create("Content", UiScene(), &scroll);
-    content.Rect().anchorMin = {0, 1};
-    content.Rect().anchorMax = {1, 1};
-    content.Rect().pivot = {0.5f, 1};
-    content.Rect().size = {0, 4000};
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSize({0, 4000});
     view_ = &scroll.AddComponent<ScrollView>();
     view_->SetContent(&content);
     Engine().RunFrame();
