@@ -40,11 +40,12 @@ for signal in TERM:15 INT:2; do
   grep -q "Ending on SIG$signal" "$case/data/probe.log" || fail "SIG$signal: the log does not say so"
 done
 
-# The app itself, busy in a long headless script.
+# The app itself, busy in a long headless script; --verbose, so that the console says when it runs.
 case=$out/app
 rm -rf "$case" && mkdir -p "$case" || exit 1
-printf 'wait 86400\n' > "$case/long.script"
-"$app" --assets "$assets" --data "$case/data" --pictures "$case/pictures" --headless --script "$case/long.script" > "$case/stdout" 2>&1 &
+# Idle frames on the manual clock are cheap, so a day of them passes in seconds: a long script.
+for day in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do echo 'wait 86400'; done > "$case/long.script"
+"$app" --assets "$assets" --data "$case/data" --pictures "$case/pictures" --headless --verbose --script "$case/long.script" > "$case/stdout" 2>&1 &
 pid=$!
 waited=0
 until grep -q "modshelf headless" "$case/stdout" 2>/dev/null; do

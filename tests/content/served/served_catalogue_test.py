@@ -95,7 +95,8 @@ class ServedCatalogueTest(unittest.TestCase):
         return publish.publish(self.assets, self.site, key or self.key, version=version, **options)
 
     def run_app(self, name, script, url=None, cache=None, when=None):
-        """Plays `script`; `when` maps a log text to an action run once the app has logged it."""
+        """Plays `script`; `when` maps a log text to an action run once the app has logged it
+        (--verbose: the console then shows every line, as the log file does)."""
         folder = os.path.join(self.work, name)
         os.makedirs(folder)
         with open(os.path.join(folder, "run.script"), "w", encoding="utf-8") as handle:
@@ -103,7 +104,7 @@ class ServedCatalogueTest(unittest.TestCase):
         env = dict(os.environ, XDG_CACHE_HOME=cache or os.path.join(self.work, "cache"), SDL_AUDIODRIVER="dummy")
         command = [MODSHELF, "--assets", self.assets, "--data", os.path.join(folder, "data"),
                    "--pictures", os.path.join(folder, "pictures"), "--ads", os.path.join(REPO, "tests/mods/road/ads.json"),
-                   "--opener", "true", "--headless", "--script", os.path.join(folder, "run.script"),
+                   "--opener", "true", "--headless", "--verbose", "--script", os.path.join(folder, "run.script"),
                    "--catalogue", url or f"{self.server.url}/site"]
         process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         lines = []
