@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -44,7 +45,13 @@ int main(int argc, char** argv) {
   const platform::ByteBuffer buffer(std::move(bytes));
   platform::File::WriteAllBytes(out / "data" / "target.bin", buffer);
   std::thread([out, &buffer] {
-    for (;;) platform::File::WriteAllBytes(out / "data" / "target.bin", buffer);
+    for (;;) {
+      try {
+        platform::File::WriteAllBytes(out / "data" / "target.bin", buffer);
+      } catch (const std::exception&) {
+        // The write that was under way when the signal came fails: its temporary is gone.
+      }
+    }
   }).detach();
   platform::log::Info("probe ready");
   std::printf("ready\n");
