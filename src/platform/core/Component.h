@@ -16,6 +16,7 @@
 
 #include "platform/async/Task.h"
 #include "platform/base/Connection.h"
+#include "platform/scene/Authored.h"
 
 namespace platform {
 
@@ -23,7 +24,7 @@ class Object;
 class Engine;
 class SceneManager;
 
-class Component : public std::enable_shared_from_this<Component>, public ConnectionOwner {
+class Component : public Authored, public std::enable_shared_from_this<Component>, public ConnectionOwner {
  public:
   Component() = default;
   Component(const Component&) = delete;

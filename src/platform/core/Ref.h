@@ -9,6 +9,8 @@
 #include "platform/core/Component.h"
 #include "platform/base/Errors.h"
 #include "platform/core/Object.h"
+// Where a Ref is, its field traits are too.
+#include "platform/core/ReferenceFields.h"
 
 namespace platform {
 

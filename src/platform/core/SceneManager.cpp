@@ -15,6 +15,7 @@
 #include "platform/base/Log.h"
 #include "platform/async/MainThread.h"
 #include "platform/core/Object.h"
+#include "platform/core/ReferenceFields.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ParsedScene.h"
 #include "platform/scene/SceneReader.h"
@@ -52,7 +53,7 @@ std::string WhatOf(const std::exception_ptr& error) {
 }
 
 // Looks up what references name while a checked scene's fields are read.
-class Resolver final : public FieldResolve {
+class Resolver final : public ObjectResolve {
  public:
   Resolver(const ParsedScene& parsed, const std::vector<std::shared_ptr<Object>>& objects,
            const std::vector<std::vector<std::shared_ptr<Component>>>& components, const ComponentRegistry& registry,
@@ -350,7 +351,7 @@ std::shared_ptr<Scene> SceneManager::Activate(const ParsedScene& parsed, LoadSce
       for (std::size_t j = 0; j < source.components.size(); ++j) {
         resolver.At(i, j);
         try {
-          components[i].push_back(source.components[j].type->create());
+          components[i].push_back(std::static_pointer_cast<Component>(source.components[j].type->create()));
         } catch (const std::exception& error) {
           resolver.Fail(std::string("the component could not be created: ") + error.what());
         }

@@ -6,13 +6,13 @@
 
 namespace platform {
 
-const FieldList<Component>::FieldEntry* ComponentType::FindField(std::string_view field) const {
+const FieldList<Authored>::FieldEntry* ComponentType::FindField(std::string_view field) const {
   for (const auto& entry : fields)
     if (entry.name == field) return &entry;
   return nullptr;
 }
 
-const FieldList<Component>::MethodEntry* ComponentType::FindMethod(std::string_view method) const {
+const FieldList<Authored>::MethodEntry* ComponentType::FindMethod(std::string_view method) const {
   for (const auto& entry : methods)
     if (entry.name == method) return &entry;
   return nullptr;

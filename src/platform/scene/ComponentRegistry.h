@@ -1,6 +1,7 @@
 #pragma once
 // ComponentRegistry: the component types that scene files may name, each with its
-// authored fields and the methods that scene-configured events may call.
+// authored fields and the methods that scene-configured events may call. A type is known
+// here only as Authored, the base the layer above gives its components.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,14 +15,12 @@
 
 namespace platform {
 
-class Component;
-
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
-  std::function<std::shared_ptr<Component>()> create;
-  std::vector<FieldList<Component>::FieldEntry> fields;
-  std::vector<FieldList<Component>::MethodEntry> methods;
+  std::function<std::shared_ptr<Authored>()> create;
+  std::vector<FieldList<Authored>::FieldEntry> fields;
+  std::vector<FieldList<Authored>::MethodEntry> methods;
   // Types that an object carrying this one must also carry (checked by the validator).
   std::vector<std::string> companions;
   // Further names this type answers to as a companion: the interfaces or base types it
@@ -30,8 +29,8 @@ struct ComponentType {
   // Only a root object may carry this type (window components, found on root objects only).
   bool rootOnly = false;
 
-  const FieldList<Component>::FieldEntry* FindField(std::string_view field) const;
-  const FieldList<Component>::MethodEntry* FindMethod(std::string_view method) const;
+  const FieldList<Authored>::FieldEntry* FindField(std::string_view field) const;
+  const FieldList<Authored>::MethodEntry* FindMethod(std::string_view method) const;
 };
 
 class ComponentRegistry {
@@ -46,22 +45,22 @@ class ComponentRegistry {
 
   // Registers T under `name`; T's DescribeFields, when it has one, declares its fields.
   template <class T>
-    requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
+    requires std::is_base_of_v<Authored, T> && std::is_default_constructible_v<T>
   ComponentType& Register(std::string name) {
     ComponentType type;
     type.name = name;
     type.type = typeid(T);
-    type.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    type.create = [] { return std::static_pointer_cast<Authored>(std::make_shared<T>()); };
     if constexpr (DescribesFields<T>) {
       FieldList<T> fields;
       T::DescribeFields(fields);
       for (const auto& field : fields.Fields())
         type.fields.push_back({field.name, field.kind, field.check,
-                               [read = field.read](Component& c, const SceneValue& v, const FieldResolve& r) {
+                               [read = field.read](Authored& c, const SceneValue& v, const FieldResolve& r) {
                                  read(static_cast<T&>(c), v, r);
                                }});
       for (const auto& method : fields.Methods())
-        type.methods.push_back({method.name, [call = method.call](Component& c) { call(static_cast<T&>(c)); }});
+        type.methods.push_back({method.name, [call = method.call](Authored& c) { call(static_cast<T&>(c)); }});
     }
     return Add(std::move(type));
   }
@@ -78,7 +77,7 @@ class ComponentRegistry {
 
   // The registered type of this component's exact class, or null.
   template <class C>
-    requires std::is_base_of_v<Component, C>
+    requires std::is_base_of_v<Authored, C>
   const ComponentType* TypeOf(const C& component) const {
     return TypeOf(std::type_index(typeid(component)));
   }

@@ -1,7 +1,5 @@
 #include "platform/scene/Fields.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -13,15 +11,6 @@ namespace platform::detail {
 namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// A readable C++ type name for messages about interface references.
-std::string ReadableTypeName(const char* mangled) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : mangled;
-  if (name.starts_with("platform::")) name.erase(0, 10);
-  return name;
-}
 
 const std::string* ComponentName(const SceneValue& reference) {
   const SceneValue* component = reference.Find("component");
@@ -87,28 +76,6 @@ void CheckReference(const SceneValue& value, FieldCheck& check, bool allowCompon
   }
 }
 
-Object* ResolveObject(const SceneValue& value, const FieldResolve& resolve) {
-  if (value.IsNull()) return nullptr;
-  const std::string& id = value.Find("ref")->AsString();
-  Object* object = resolve.FindObject(id);
-  if (!object) resolve.Fail("no object " + Quoted(id) + " in this scene");
-  return object;
-}
-
-Component* ResolveComponent(const SceneValue& value, const FieldResolve& resolve,
-                            const std::function<bool(Component&)>& matches, const char* wanted) {
-  const std::string& id = value.Find("ref")->AsString();
-  if (const std::string* type = ComponentName(value)) {
-    Component* component = resolve.FindComponent(id, *type);
-    if (!component) resolve.Fail("object " + Quoted(id) + " has no component " + *type);
-    return component;
-  }
-  Object* object = ResolveObject(value, resolve);
-  if (Component* component = resolve.FirstComponent(*object, matches)) return component;
-  resolve.Fail("object " + Quoted(id) + " has no component of type " + ReadableTypeName(wanted));
-  return nullptr;  // not reached: Fail throws
-}
-
 void CheckEventListeners(const SceneValue& value, FieldCheck& check) {
   if (!value.IsArray()) check.Fail(std::string("expected a list of listeners, found ") + value.KindName());
   const auto& listeners = value.AsArray();
@@ -135,25 +102,6 @@ void CheckEventListeners(const SceneValue& value, FieldCheck& check) {
     if (!check.ObjectHasMethod(id, type ? *type : std::string_view(), method->AsString()))
       check.Fail(type ? "component " + *type + " has no method " + Quoted(method->AsString())
                       : "object " + Quoted(id) + " has no component with a method " + Quoted(method->AsString()));
-  }
-}
-
-void ReadEventListeners(const SceneValue& value, Event<>& event, const FieldResolve& resolve) {
-  for (const SceneValue& listener : value.AsArray()) {
-    const SceneValue& target = *listener.Find("target");
-    const std::string& method = listener.Find("method")->AsString();
-    Component* component = nullptr;
-    if (ComponentName(target)) {
-      component = ResolveComponent(target, resolve, [](Component&) { return true; }, "");
-    } else {
-      component = resolve.FirstComponentWithMethod(*ResolveObject(target, resolve), method);
-      if (!component)
-        resolve.Fail("object " + Quoted(target.Find("ref")->AsString()) + " has no component with a method " +
-                     Quoted(method));
-    }
-    std::function<void()> call = resolve.MethodListener(*component, method);
-    if (!call) resolve.Fail("component " + resolve.TypeName(*component) + " has no method " + Quoted(method));
-    event.AddListener(std::move(call));
   }
 }
 

@@ -7,10 +7,10 @@
 // A field's C++ type picks its FieldTraits<V>, which says what the file may hold:
 //   bool; integers; float/double; std::string; enumerations (any whole number);
 //   Vec2/Vec3 ([x, y(, z)]); Color ([r, g, b, a]); std::vector<V> (an array);
-//   Ref<T> ({"ref": "id"} or {"ref": "id", "component": "Type"}, or null);
-//   records with their own DescribeFields (an object);
-//   Event<> (an array of {"target": {"ref": ..., "component": ...}, "method": "Name"}).
-// Other platform parts add traits for their own types (pictures: an asset path).
+//   records with their own DescribeFields (an object).
+// Other platform parts add traits for their own types: references to objects and
+// components and events naming their listeners (core/ReferenceFields.h), pictures (an
+// asset path).
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -23,19 +23,13 @@
 #include <vector>
 
 #include "platform/base/Errors.h"
-#include "platform/base/Event.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Authored.h"
 #include "platform/scene/SceneValue.h"
 
 namespace platform {
 
-// Objects, components and their checked references live in the layer above; the engine
-// that activates scenes answers FieldResolve for them.
-class Component;
-class Object;
 class ComponentRegistry;
-template <class T>
-class Ref;
 
 // Worker-thread context of a scene check. Fail() throws a SceneFormatError whose message
 // names the file, the object id and the field path.
@@ -96,24 +90,12 @@ class FieldCheck {
   };
 };
 
-// Main-thread context of a scene activation: looks up the objects and components that
-// references name.
+// Main-thread context of a scene activation. The layer above, which holds the objects
+// and components that references name, extends it to look them up.
 class FieldResolve {
  public:
   virtual ~FieldResolve() = default;
   [[noreturn]] virtual void Fail(const std::string& problem) const = 0;
-  virtual Object* FindObject(std::string_view id) const = 0;
-  // The first component on object `id` of registered type `typeName`, or null.
-  virtual Component* FindComponent(std::string_view id, std::string_view typeName) const = 0;
-  // The first component on `object` for which `matches` answers true, or null.
-  virtual Component* FirstComponent(const Object& object, const std::function<bool(Component&)>& matches) const = 0;
-  // The first component on `object` whose registered type declares `method`, or null.
-  virtual Component* FirstComponentWithMethod(const Object& object, std::string_view method) const = 0;
-  // A listener that calls `method` of `component` (empty when its registered type has no
-  // such method). It holds the component weakly and throws MissingObject once it is gone.
-  virtual std::function<void()> MethodListener(Component& component, const std::string& method) const = 0;
-  // The component's type name, for messages.
-  virtual std::string TypeName(const Component& component) const = 0;
   virtual const ComponentRegistry& Registry() const = 0;
   virtual const std::filesystem::path& AssetsRoot() const = 0;
   // Whether the check marked `value` as a broken item (FieldCheck::BrokenItem); such a
@@ -314,43 +296,13 @@ struct FieldTraits<std::vector<V>> {
 namespace detail {
 // Checks {"ref": "id"} or {"ref": "id", "component": "Type"} (or null).
 void CheckReference(const SceneValue& value, FieldCheck& check, bool allowComponent);
-// The object a checked reference names (null for a null reference).
-Object* ResolveObject(const SceneValue& value, const FieldResolve& resolve);
-// The component a checked reference names: the named type, else the first component
-// that `matches`; fails when there is none.
-Component* ResolveComponent(const SceneValue& value, const FieldResolve& resolve,
-                            const std::function<bool(Component&)>& matches, const char* wanted);
+// Checks an array of {"target": reference, "method": name}.
+void CheckEventListeners(const SceneValue& value, FieldCheck& check);
 }  // namespace detail
-
-template <class T>
-struct FieldTraits<Ref<T>> {
-  static std::string Kind() {
-    return std::is_same_v<T, Object> ? "a reference {\"ref\": id}"
-                                     : "a reference {\"ref\": id, \"component\": type}";
-  }
-  static void Check(const SceneValue& value, FieldCheck& check) {
-    detail::CheckReference(value, check, !std::is_same_v<T, Object>);
-  }
-  static void Read(const SceneValue& value, Ref<T>& out, const FieldResolve& resolve) {
-    if (value.IsNull()) {
-      out = nullptr;
-      return;
-    }
-    if constexpr (std::is_same_v<T, Object>) {
-      out = Ref<T>(detail::ResolveObject(value, resolve));
-    } else {
-      Component* component = detail::ResolveComponent(
-          value, resolve, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, typeid(T).name());
-      T* typed = dynamic_cast<T*>(component);
-      if (!typed) resolve.Fail("the referenced component is not of the field's type");
-      out = Ref<T>(typed);
-    }
-  }
-};
 
 // Records: plain data types with their own DescribeFields, stored as an object.
 template <class R>
-  requires DescribesFields<R> && (!std::is_base_of_v<Component, R>)
+  requires DescribesFields<R> && (!std::is_base_of_v<Authored, R>)
 struct FieldTraits<R> {
   static std::string Kind() { return "an object"; }
   static void Check(const SceneValue& value, FieldCheck& check) {
@@ -375,22 +327,6 @@ struct FieldTraits<R> {
       return fields;
     }();
     return list;
-  }
-};
-
-namespace detail {
-void CheckEventListeners(const SceneValue& value, FieldCheck& check);
-// Adds a listener for each configured {target, method} to `event`.
-void ReadEventListeners(const SceneValue& value, Event<>& event, const FieldResolve& resolve);
-}  // namespace detail
-
-// An event whose listeners are configured in the scene file.
-template <>
-struct FieldTraits<Event<>> {
-  static std::string Kind() { return "a list of {\"target\": reference, \"method\": name}"; }
-  static void Check(const SceneValue& value, FieldCheck& check) { detail::CheckEventListeners(value, check); }
-  static void Read(const SceneValue& value, Event<>& out, const FieldResolve& resolve) {
-    detail::ReadEventListeners(value, out, resolve);
   }
 };
 

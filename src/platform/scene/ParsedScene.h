@@ -16,7 +16,7 @@
 namespace platform {
 
 struct ParsedField {
-  const FieldList<Component>::FieldEntry* field = nullptr;
+  const FieldList<Authored>::FieldEntry* field = nullptr;
   // Lives in ParsedScene::document or one of ParsedScene::prefabDocuments.
   const SceneValue* value = nullptr;
   // Index into ParsedScene::scopes: the id prefix that references in `value` resolve under.

@@ -207,7 +207,7 @@ class Checker final : public FieldCheck {
   };
   struct Override {
     std::size_t component = 0;
-    const FieldList<Component>::FieldEntry* field = nullptr;
+    const FieldList<Authored>::FieldEntry* field = nullptr;
     const SceneValue* value = nullptr;
     std::uint32_t scope = 0;
     std::string label;
@@ -573,7 +573,7 @@ class Checker final : public FieldCheck {
     return component;
   }
 
-  void CheckValue(const FieldList<Component>::FieldEntry& field, const SceneValue& value) {
+  void CheckValue(const FieldList<Authored>::FieldEntry& field, const SceneValue& value) {
     try {
       field.check(value, *this);
     } catch (const SceneFormatError&) {
