@@ -1,10 +1,11 @@
 # Every file of each fuzzer's corpus (crashes once found included) replayed through its
 # harness by a plain program, on every build: a mended fault stays mended.
 set(FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
-foreach(name network_settings string_table script scene prefab activation theme catalogue_document)
+include(${FUZZ_DIR}/Harnesses.cmake)
+foreach(name ${MODSHELF_FUZZ_HARNESSES})
   add_executable(fuzz_replay_${name} ${FUZZ_DIR}/${name}_fuzz.cpp ${FUZZ_DIR}/ReplayMain.cpp)
   target_include_directories(fuzz_replay_${name} PRIVATE ${FUZZ_DIR})
-  target_link_libraries(fuzz_replay_${name} PRIVATE modshelf_app)
+  modshelf_fuzz_links(fuzz_replay_${name} ${name})
   modshelf_warnings(fuzz_replay_${name})
   add_test(NAME fuzz.replay.${name} COMMAND fuzz_replay_${name} ${FUZZ_DIR}/corpus/${name})
 endforeach()
@@ -47,7 +48,6 @@ add_test(NAME hostile.stale_temporaries_removed_at_start
 # many minutes here; read in linear time it takes a second or two.
 add_executable(large_object_scene ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/large_object.cpp)
 target_link_libraries(large_object_scene PRIVATE modshelf_app)
-target_include_directories(large_object_scene PRIVATE ${CMAKE_SOURCE_DIR}/src)
 modshelf_warnings(large_object_scene)
 add_test(NAME hostile.large_objects_read_in_linear_time COMMAND large_object_scene)
 # Generous, and more so under emulation, yet far below what the quadratic check took.

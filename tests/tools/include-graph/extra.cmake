@@ -1,9 +1,13 @@
-# The include graph between the platform's folders points down only: the real tree passes,
-# and a tree with one include that points up fails, naming it.
+# The include graph between the folders of src points down only: the real tree passes, and a
+# tree with includes that point up (within the platform, and from it into the app's folders)
+# or climb out of their folder fails, naming each.
 set(INCLUDE_GRAPH sh ${CMAKE_SOURCE_DIR}/tools/include-graph.sh)
 set(GRAPH_EXPECT sh ${CMAKE_SOURCE_DIR}/tests/app/expect_exit.sh)
 add_test(NAME tools.include_graph_points_down
-         COMMAND ${GRAPH_EXPECT} 0 "^core -> scene" ${INCLUDE_GRAPH} ${CMAKE_SOURCE_DIR}/src)
-add_test(NAME tools.include_graph_names_an_edge_that_points_up
-         COMMAND ${GRAPH_EXPECT} 1 "points up: platform/base/Low.h: core/Thing.h"
-                 ${INCLUDE_GRAPH} ${CMAKE_CURRENT_LIST_DIR}/upward)
+         COMMAND ${GRAPH_EXPECT} 0 "^platform/core -> platform/scene" ${INCLUDE_GRAPH} ${CMAKE_SOURCE_DIR}/src)
+foreach(offence "points up: platform/base/Low.h: platform/core/Thing.h" "points up: platform/base/Low.h: mods/ModData.h"
+                "climbs out of its folder: platform/base/Low.h: ../core/Thing.h")
+  string(REGEX REPLACE "[^A-Za-z]+" "_" name "${offence}")
+  add_test(NAME tools.include_graph_names_${name}
+           COMMAND ${GRAPH_EXPECT} 1 "${offence}" ${INCLUDE_GRAPH} ${CMAKE_CURRENT_LIST_DIR}/upward)
+endforeach()
