@@ -125,7 +125,6 @@ add_test(NAME road.help_lists_the_languages
 # a long script; watchdogs, never timings. The probe runs through the emulator when cross-built.
 add_executable(ending_signals_probe ${CMAKE_CURRENT_SOURCE_DIR}/app/EndingSignalsProbe.cpp)
 target_link_libraries(ending_signals_probe PRIVATE modshelf_app)
-target_include_directories(ending_signals_probe PRIVATE ${CMAKE_SOURCE_DIR}/src)
 modshelf_warnings(ending_signals_probe)
 set(ENDING_SIGNALS_PROBE ${CMAKE_BINARY_DIR}/ending-signals-probe)
 file(GENERATE OUTPUT ${ENDING_SIGNALS_PROBE}
