@@ -173,9 +173,11 @@ CASES = [
      '"skins/astronaut.png" leads out of the streaming assets', SKIN_FAILS + SKIN_WORKS, []),
     ("FIFO as a skin texture", lambda a, s: fifo(os.path.join(a, SKIN_TEXTURE)),
      "astronaut.png: it is not a regular file", SKIN_FAILS + SKIN_WORKS, []),
+    # Where the kernel resolves names beneath a root, the link is followed to the FIFO; where it
+    # cannot (older kernels, user-mode emulation), the walk refuses the link itself.
     ("link to a FIFO", lambda a, s: (os.mkfifo(os.path.join(a, "streaming/skins/pipe")),
                                      relink(os.path.join(a, SKIN_TEXTURE), "pipe")),
-     "astronaut.png: it is not a regular file", SKIN_FAILS + SKIN_WORKS, []),
+     ("astronaut.png: it is not a regular file", "astronaut.png is a link"), SKIN_FAILS + SKIN_WORKS, []),
     ("/dev/zero as a mod file", lambda a, s: relink(os.path.join(a, MOD_FILE), "/dev/zero"),
      '"lumberjack.mcaddon" leads out of the streaming assets', MOD_FAILS, []),
     ("BMP bomb as a skin icon", lambda a, s: replace(os.path.join(a, SKIN_ICON), bmp_bomb(30000, 30000)),
@@ -263,7 +265,7 @@ def main():
         row = [name, "%.0f" % peak, "%.2f" % seconds]
         if checked is None:
             failures.append("%s: validate did not end within %.0f s" % (name, args.watchdog))
-        elif checked != 1 or says not in said:
+        elif checked != 1 or not any(text in said for text in (says if isinstance(says, tuple) else (says,))):
             failures.append("%s: validate answered %s without \"%s\":\n%s" % (name, checked, says, said[-2000:]))
 
         ran, peak, seconds = run([args.modshelf, "--assets", assets, "--data", os.path.join(case, "data"),

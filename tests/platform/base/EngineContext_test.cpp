@@ -65,7 +65,11 @@ TEST(EngineContextTest, EachThreadSeesItsOwnContext) {
 }
 
 TEST(EngineContextDeathTest, ContextsLeftOutOfOrderAbortInEveryBuild) {
+#ifdef MODSHELF_TESTS_EMULATED
+  GTEST_FLAG_SET(death_test_style, "fast");  // the emulated program cannot execute itself again
+#else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
   EXPECT_DEATH(
       {
         EngineContext first(&EngineContext::Current());

@@ -1,6 +1,8 @@
 #include "platform/base/OpenBeneath.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,24 @@ using ::testing::HasSubstr;
 // Each case runs through the kernel's resolution and through the walk older kernels take.
 class OpenBeneathTest : public testsupport::EngineTest, public ::testing::WithParamInterface<bool> {
  protected:
+  void SetUp() override {
+    if (!GetParam() && !KernelOpensBeneath()) GTEST_SKIP() << "openat2 is missing here (an older kernel or an emulator): only the walk runs";
+  }
+
+  // Whether this kernel resolves names beneath a folder itself.
+  static bool KernelOpensBeneath() {
+#ifdef SYS_openat2
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how);
+    if (fd >= 0) ::close(static_cast<int>(fd));
+    return fd >= 0;
+#else
+    return false;
+#endif
+  }
+
   OpenBeneathTest() {
     platform::detail::UseWalkOnlyForTests(GetParam());
     root_ = Assets().Path() / "root";

@@ -94,7 +94,11 @@ TEST_F(EngineServicesTest, NestedEngineShutdownKeepsTheEnclosingEnginesWorkerRes
 }
 
 TEST(EngineOrderDeathTest, EngineEndedBeforeALaterOneIsCaughtInEveryBuild) {
+#ifdef MODSHELF_TESTS_EMULATED
+  GTEST_FLAG_SET(death_test_style, "fast");  // the emulated program cannot execute itself again
+#else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
   EXPECT_DEATH(
       {
         auto first = std::make_unique<platform::Engine>();
