@@ -18,11 +18,11 @@ echo "package: $(basename "$deb")"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
 # dpkg-shlibdeps' share: the libraries the executable links, with versions.
-for library in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libcurl4 libzip4 libfontconfig1; do
+for library in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libcurl4 libzip4 libfontconfig1 libturbojpeg0; do
   [[ "$depends" == *"$library (>="* ]] || fail "Depends lacks $library (>= ...)"
 done
 # What the executable opens or reads without linking it.
-for package in libsdl2-image-2.0-0 fonts-dejavu-core; do
+for package in fonts-dejavu-core; do
   [[ "$depends" =~ (^|, )$package( |,|$) ]] || fail "Depends lacks $package"
 done
 

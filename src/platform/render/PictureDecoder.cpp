@@ -1,7 +1,5 @@
 #include "platform/ui/PictureDecoder.h"
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -12,7 +10,7 @@
 #include <vector>
 
 #include "platform/base/BoundedFile.h"
-#include "platform/render/ImageLibrary.h"
+#include "platform/render/JpegReader.h"
 #include "platform/render/PngReader.h"
 
 namespace platform::render {
@@ -90,35 +88,16 @@ std::shared_ptr<const Picture> DecodePng(const std::filesystem::path& file, cons
   }
 }
 
-// JPEG, through SDL2_image, opened on the first such file.
-std::shared_ptr<const Picture> DecodeOther(const std::filesystem::path& file, const std::string& bytes) {
-  const ImageLibrary& image = ImageLibrary::Load();
-  if (!image.loaded) throw PictureError("picture " + file.string() + " does not decode: " + image.error);
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* decoded = stream ? image.load_rw(stream, 1) : nullptr;
-  if (!decoded) throw PictureError("picture " + file.string() + " does not decode: " + SDL_GetError());
-  if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide ||
-      std::uint64_t(decoded->w) * std::uint64_t(decoded->h) > kMaxPicturePixels) {
-    const int width = decoded->w, height = decoded->h;
-    SDL_FreeSurface(decoded);
-    CheckSize(file, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+std::shared_ptr<const Picture> DecodeJpeg(const std::filesystem::path& file, const std::string& bytes) {
+  try {
+    JpegReader jpeg(bytes);
+    CheckSize(file, static_cast<std::uint64_t>(jpeg.Width()), static_cast<std::uint64_t>(jpeg.Height()));
+    return std::make_shared<const Picture>(jpeg.Width(), jpeg.Height(), jpeg.ReadPixels(), file.string());
+  } catch (const PictureError&) {
+    throw;
+  } catch (const std::runtime_error& error) {
+    throw PictureError("picture " + file.string() + " does not decode: " + error.what());
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) throw PictureError("picture " + file.string() + " does not convert to RGBA: " + SDL_GetError());
-
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-  SDL_LockSurface(rgba);
-  const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * row,
-                source + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row);
-  SDL_UnlockSurface(rgba);
-  int width = rgba->w;
-  int height = rgba->h;
-  SDL_FreeSurface(rgba);
-  return std::make_shared<const Picture>(width, height, std::move(pixels), file.string());
 }
 
 // The bytes of `file`, read once; a file that is empty is no picture.
@@ -130,7 +109,7 @@ std::string ReadPicture(const std::filesystem::path& file) {
 
 std::shared_ptr<const Picture> Decode(const std::filesystem::path& file, const std::string& bytes) {
   CheckedHeader(file, bytes);
-  return IsPng(bytes) ? DecodePng(file, bytes) : DecodeOther(file, bytes);
+  return IsPng(bytes) ? DecodePng(file, bytes) : DecodeJpeg(file, bytes);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Decoding of picture files into RGBA pictures: PNG with libpng, JPEG through SDL2_image,
-// opened on the first such file. Every other format is refused from its first bytes. Safe to call from
+// Decoding of picture files into RGBA pictures: PNG with libpng, JPEG with libjpeg-turbo.
+// Every other format is refused from its first bytes. Safe to call from
 // worker threads. The widgets declare what they need here; the render backend, the only
 // code that touches SDL, implements it.
 #include <cstddef>

@@ -1,0 +1,83 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/ui/PictureDecoder.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// A JPEG of `width` x `height` pixels of one colour (or grey), written by the same library at
+// its best quality, so that decoding gives the colour back within a step or two.
+std::string Jpeg(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue, bool grey = false) {
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * height) * 3);
+  for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = red, rgb[i + 1] = green, rgb[i + 2] = blue;
+  tjhandle writer = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const int done = tjCompress2(writer, rgb.data(), width, 0, height, TJPF_RGB, &out, &size,
+                               grey ? TJSAMP_GRAY : TJSAMP_444, 100, 0);
+  std::string bytes = done == 0 ? std::string(reinterpret_cast<const char*>(out), size) : std::string();
+  tjFree(out);
+  tjDestroy(writer);
+  return bytes;
+}
+
+TEST(JpegDecoderTest, ColourAndGreyJpegsDecodeToTheirPixels_AndProbeTheirSize) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint8_t red, green, blue;
+  };
+  const Case cases[] = {
+      {"colour.jpg", Jpeg(5, 3, 200, 40, 90), 200, 40, 90},
+      {"grey.jpg", Jpeg(5, 3, 120, 120, 120, true), 120, 120, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    const auto file = dir.Write(c.name, c.bytes);
+    const auto size = platform::render::ProbePictureFile(file);
+    EXPECT_EQ(size.width, 5);
+    EXPECT_EQ(size.height, 3);
+    auto picture = platform::render::DecodePictureFile(file);
+    ASSERT_EQ(picture->Width(), 5);
+    ASSERT_EQ(picture->Height(), 3);
+    const auto& pixels = picture->Pixels();
+    ASSERT_EQ(pixels.size(), 5u * 3 * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      EXPECT_NEAR(pixels[i], c.red, 2);
+      EXPECT_NEAR(pixels[i + 1], c.green, 2);
+      EXPECT_NEAR(pixels[i + 2], c.blue, 2);
+      EXPECT_EQ(pixels[i + 3], 255);
+    }
+  }
+}
+
+// Damaged data after a sound header is an error naming the file and the decoder's reason.
+TEST(JpegDecoderTest, DamagedDataIsAnErrorNamingTheFile) {
+  std::string bytes = Jpeg(16, 16, 10, 20, 30);
+  ASSERT_GT(bytes.size(), 200u);
+  // The Huffman tables' counts: every one at its largest is no code the decoder accepts.
+  const std::size_t tables = bytes.find("\xFF\xC4");
+  ASSERT_NE(tables, std::string::npos);
+  for (std::size_t i = tables + 5; i < tables + 21; ++i) bytes[i] = '\xFF';
+  testsupport::TempDir dir;
+  const auto file = dir.Write("damaged.jpg", bytes);
+  try {
+    platform::render::DecodePictureFile(file);
+    ADD_FAILURE() << "decoded";
+  } catch (const platform::PictureError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("picture " + file.string() + " does not decode: "));
+  }
+}
+
+}  // namespace
