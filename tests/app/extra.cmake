@@ -153,9 +153,11 @@ add_test(NAME road.console_is_quiet_unless_verbose
                  quiet ${ROAD_OUT}/console ${MODSHELF_APP} ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_SOURCE_DIR}/app/console.script)
 set_tests_properties(road.console_is_quiet_unless_verbose PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
-# The keyboard's focus through the real executable.
+# The keyboard's focus through the real executable; the store page goes to an opener that
+# only succeeds.
 add_test(NAME road.keyboard_focus
          COMMAND ${MODSHELF_APP} --assets ${CMAKE_SOURCE_DIR}/assets --headless --data ${ROAD_OUT}/keyboard/data
                  --pictures ${ROAD_OUT}/keyboard/pictures --screenshots ${ROAD_OUT}/keyboard/shots
+                 --ads ${CMAKE_SOURCE_DIR}/tests/mods/road/ads.json --opener true
                  --script ${CMAKE_CURRENT_SOURCE_DIR}/app/keyboard.script)
 set_tests_properties(road.keyboard_focus PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 
 namespace platform {
 namespace {
@@ -31,17 +32,26 @@ Scene* TopmostScene(Engine& engine) {
   return nullptr;
 }
 
+// The slider the keyboard can move on `object`, else null.
+Slider* MovableSlider(Object& object) {
+  auto* slider = object.GetComponent<Slider>();
+  return slider && slider->IsActiveAndEnabled() && slider->IsInteractable() ? slider : nullptr;
+}
+
 bool CanPress(const Object& object) {
-  if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return false;
   const auto* button = object.GetComponent<Button>();
+  return button && button->IsActiveAndEnabled() && button->IsInteractable();
+}
+
+bool CanFocus(Object& object) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return false;
   // One scrolled out of view counts: focusing it scrolls it into view.
-  return button && button->IsActiveAndEnabled() && button->IsInteractable() &&
-         (DrawOrder::IsShown(object) || ScrollView::Around(object));
+  return (CanPress(object) || MovableSlider(object)) && (DrawOrder::IsShown(object) || ScrollView::Around(object));
 }
 
 void Collect(Object& object, std::vector<Object*>& out) {
   if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
-  if (CanPress(object)) out.push_back(&object);
+  if (CanFocus(object)) out.push_back(&object);
   for (const auto& child : object.Children()) Collect(*child, out);
 }
 
@@ -96,6 +106,17 @@ void KeyboardFocus::Handle(Key key, EventSystem& events) {
     case Key::PageDown:
     case Key::Home:
     case Key::End: Scroll(key); break;
+    case Key::Left:
+    case Key::Right:
+      // On a slider the sideways arrows are its own; Tab and the other arrows leave it.
+      if (Object* focused = focused_.TryGet();
+          focused && CanFocus(*focused) && &focused->GetScene() == TopmostScene(engine_))
+        if (Slider* slider = MovableSlider(*focused)) {
+          slider->Step(key == Key::Right ? 1 : -1);
+          break;
+        }
+      Move(key);
+      break;
     default: Move(key); break;
   }
   Follow();
@@ -163,7 +184,7 @@ void KeyboardFocus::Scroll(Key key) {
 
 void KeyboardFocus::Press(EventSystem& events) {
   Object* focused = focused_.TryGet();
-  if (!focused || !CanPress(*focused) || events.PointerHeld()) return;
+  if (!focused || !CanFocus(*focused) || !CanPress(*focused) || events.PointerHeld()) return;
   if (auto* view = ScrollView::Around(*focused)) view->ScrollIntoView(*focused);
   const Vec2 at = Layout::ScreenRect(*focused).Center();
   events.Press(at);
@@ -186,7 +207,7 @@ void KeyboardFocus::BuildRing() {
 
 void KeyboardFocus::Follow() {
   Object* focused = focused_.TryGet();
-  if (focused && (!CanPress(*focused) || &focused->GetScene() != TopmostScene(engine_))) {
+  if (focused && (!CanFocus(*focused) || &focused->GetScene() != TopmostScene(engine_))) {
     focused_ = Ref<Object>();
     focused = nullptr;
   }

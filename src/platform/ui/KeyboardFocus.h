@@ -1,14 +1,16 @@
 #pragma once
-// KeyboardFocus: the keyboard's way through the buttons of the topmost scene (the newest
-// loaded one but the persistent scene). Tab and Shift-Tab move the focus to the next or
-// previous button that can be pressed now, in hierarchy order, wrapping; the arrows move it
-// to the nearest such button in their direction (across a grid, a row); Enter and Space
-// press it as a tap at its centre does, so cool-downs and covers apply; PageUp, PageDown,
-// Home and End scroll the scroll view around the focus (else the scene's first one) by a
-// viewport or to an end. A focused button inside a scroll view is scrolled into view. A
-// ring shows the focus, drawn on a canvas of its own in the persistent scene, below the
-// notices; it follows the button as it moves and goes when the button can no longer be
-// pressed. Each engine has one, made on first use. Main thread only.
+// KeyboardFocus: the keyboard's way through the buttons and sliders of the topmost scene
+// (the newest loaded one but the persistent scene). Tab and Shift-Tab move the focus to the
+// next or previous button that can be pressed now or slider that can be moved, in hierarchy
+// order, wrapping; the arrows move it to the nearest such one in their direction (across a
+// grid, a row), but on a slider Left and Right move its value a step instead; Enter and
+// Space press a button as a tap at its centre does, so cool-downs and covers apply (on a
+// slider they do nothing); PageUp, PageDown, Home and End scroll the scroll view around
+// the focus (else the scene's first one) by a viewport or to an end. A focused one inside a
+// scroll view is scrolled into view. A ring shows the focus, drawn on a canvas of its own
+// in the persistent scene, below the notices; it follows what it is on as it moves and goes
+// when that can no longer be pressed or moved. Each engine has one, made on first use.
+// Main thread only.
 #include "platform/core/Ref.h"
 #include "platform/ui/Key.h"
 
@@ -29,7 +31,7 @@ class KeyboardFocus {
 
   // Answers `key`; presses go through `events`.
   void Handle(Key key, EventSystem& events);
-  // The focused button's object, or null when nothing is focused.
+  // The focused button's or slider's object, or null when nothing is focused.
   Object* Focused() const;
 
  private:

@@ -84,6 +84,14 @@ void Slider::SetNormalizedValue(float fraction) {
   Set(minValue_ + (maxValue_ - minValue_) * std::clamp(fraction, 0.0f, 1.0f), true);
 }
 
+void Slider::Step(int steps) {
+  CheckAlive();
+  // Towards the maximum also when the range runs backwards, as the fill does.
+  const float toMax = maxValue_ < minValue_ ? -1.0f : 1.0f;
+  const float step = wholeNumbers_ ? toMax : (maxValue_ - minValue_) / 10;
+  Set(value_ + static_cast<float>(steps) * step, true);
+}
+
 bool Slider::OnPointerDown(PointerEventData& eventData) {
   if (!interactable_) return false;
   SetFromPointer(eventData.Position());

@@ -3,7 +3,7 @@
 // code or by the pointer (a press on the slider's rectangle, or on its track, fill or
 // handle, sets the value at the pointer; dragging moves it). The value is always clamped
 // to the range and, in whole-number mode, rounded. onValueChanged is raised only on a real
-// change, never for a value set to what it already was.
+// change, never for a value set to what it already was. The keyboard moves it by steps.
 //
 // Its look comes from child objects: the fill's anchors span from 0 to the value's
 // fraction, the handle's anchors sit at that fraction (both along x, in their parents).
@@ -34,6 +34,9 @@ class Slider : public Component, public IPointerDragHandler {
   // The value as a fraction of the range (0 when the range is empty).
   float GetNormalizedValue() const noexcept;
   void SetNormalizedValue(float fraction);
+  // Moves the value `steps` keyboard steps towards the maximum (negative: the minimum), a
+  // step being 1 in whole-number mode, else a tenth of the range; reported as SetValue does.
+  void Step(int steps);
 
   // The objects that show the value (either may be null).
   void SetFillRect(Object* fill);
