@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "content/CatalogueTrust.h"
 #include "platform/base/Log.h"
+#include "platform/services/Signature.h"
 
 namespace {
 constexpr std::string_view kOrigin = "fuzz://catalogue.json";
@@ -19,16 +20,6 @@ const platform::KeySeed& Seed() {
     return bytes;
   }();
   return seed;
-}
-
-std::string Hex(const platform::SignatureBytes& signature) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (std::uint8_t byte : signature) {
-    hex.push_back(kDigits[byte >> 4]);
-    hex.push_back(kDigits[byte & 15]);
-  }
-  return hex;
 }
 
 void CheckUsable(const CatalogueDocument& document) {
@@ -67,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check.now = 1'800'000'000;
   const platform::SignatureBytes signature = platform::SignDetached(bytes, Seed());
   try {
-    auto document = AcceptPublished(bytes, Hex(signature), check, kOrigin);
+    auto document = AcceptPublished(bytes, platform::ToHex(signature), check, kOrigin);
     if (document->version < check.trustedVersion || !document->expires || *document->expires <= check.now)
       __builtin_trap();
     CheckUsable(*document);
@@ -77,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::SignatureBytes wrong = signature;
   wrong[size % wrong.size()] ^= 1;
   try {
-    AcceptPublished(bytes, Hex(wrong), check, kOrigin);
+    AcceptPublished(bytes, platform::ToHex(wrong), check, kOrigin);
     __builtin_trap();
   } catch (const CatalogueRefused& error) {
     if (!Names(error)) __builtin_trap();

@@ -32,15 +32,8 @@ inline const platform::KeySeed& OtherSeed() {
 }
 
 inline std::string SignHex(const std::string& text, const platform::KeySeed& seed = TestSeed()) {
-  const auto signature = platform::SignDetached(
-      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), seed);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (std::uint8_t byte : signature) {
-    hex.push_back(kDigits[byte >> 4]);
-    hex.push_back(kDigits[byte & 15]);
-  }
-  return hex;
+  return platform::ToHex(platform::SignDetached(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), seed));
 }
 
 }  // namespace testsupport

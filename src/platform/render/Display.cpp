@@ -231,14 +231,9 @@ void Display::Impl::CloseTarget() {
   ui.reset();
   if (frame) SDL_DestroyTexture(frame);
   frame = nullptr;
-  if (renderer) SDL_DestroyRenderer(renderer);
+  FreeHeadlessTarget();
   if (window) SDL_DestroyWindow(window);
-  if (target) SDL_FreeSurface(target);
-  SDL_free(targetPixels);
-  renderer = nullptr;
   window = nullptr;
-  target = nullptr;
-  targetPixels = nullptr;
   if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoReady = false;
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);

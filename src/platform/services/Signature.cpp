@@ -20,18 +20,22 @@ int HexDigit(char c) {
 }
 }  // namespace
 
-std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
-  StartSodium();
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, bytes.data(), bytes.size());
+std::string ToHex(std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  hex.reserve(2 * sizeof digest);
-  for (unsigned char byte : digest) {
+  hex.reserve(2 * bytes.size());
+  for (std::uint8_t byte : bytes) {
     hex.push_back(kDigits[byte >> 4]);
     hex.push_back(kDigits[byte & 15]);
   }
   return hex;
+}
+
+std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
+  StartSodium();
+  std::array<std::uint8_t, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), bytes.data(), bytes.size());
+  return ToHex(digest);
 }
 
 std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text, std::size_t size) {

@@ -15,6 +15,9 @@ namespace platform {
 using PublicKey = std::array<std::uint8_t, 32>;
 using SignatureBytes = std::array<std::uint8_t, 64>;
 
+// `bytes` as lower-case hex digits.
+std::string ToHex(std::span<const std::uint8_t> bytes);
+
 // Lower-case hex of the SHA-256 of `bytes`.
 std::string Sha256Hex(std::span<const std::uint8_t> bytes);
 

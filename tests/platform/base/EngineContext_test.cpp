@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "DeathTests.h"
+
 using platform::CurrentContext;
 using platform::EngineContext;
 
@@ -65,11 +67,7 @@ TEST(EngineContextTest, EachThreadSeesItsOwnContext) {
 }
 
 TEST(EngineContextDeathTest, ContextsLeftOutOfOrderAbortInEveryBuild) {
-#ifdef MODSHELF_TESTS_EMULATED
-  GTEST_FLAG_SET(death_test_style, "fast");  // the emulated program cannot execute itself again
-#else
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-#endif
+  testsupport::UseSafeDeathTests();
   EXPECT_DEATH(
       {
         EngineContext first(&EngineContext::Current());

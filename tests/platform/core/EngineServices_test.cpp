@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "DeathTests.h"
 #include "EngineFixture.h"
 #include "platform/async/Background.h"
 #include "platform/core/Component.h"
@@ -94,11 +95,7 @@ TEST_F(EngineServicesTest, NestedEngineShutdownKeepsTheEnclosingEnginesWorkerRes
 }
 
 TEST(EngineOrderDeathTest, EngineEndedBeforeALaterOneIsCaughtInEveryBuild) {
-#ifdef MODSHELF_TESTS_EMULATED
-  GTEST_FLAG_SET(death_test_style, "fast");  // the emulated program cannot execute itself again
-#else
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-#endif
+  testsupport::UseSafeDeathTests();
   EXPECT_DEATH(
       {
         auto first = std::make_unique<platform::Engine>();
