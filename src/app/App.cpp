@@ -1,19 +1,14 @@
 #include "app/App.h"
 
-#include <charconv>
 #include <csignal>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
 
-#include "app/AdScriptCommands.h"
-#include "app/BackScriptCommand.h"
 #include "app/RegisterComponents.h"
-#include "app/ScriptDriver.h"
-#include "app/SoakScriptCommands.h"
-#include "app/SummaryScriptCommand.h"
-#include "app/UiScriptCommands.h"
+#include "automation/ScriptCommands.h"
+#include "automation/ScriptDriver.h"
 #include "content/CatalogueSource.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Clock.h"
@@ -29,40 +24,6 @@
 #include "platform/services/Localization.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "skins/SkinLoadWindow.h"
-
-void AddAppScriptCommands(ScriptDriver& driver) {
-  // Commands of other parts, one line each: AddXxxScriptCommands(driver);
-  AddAdScriptCommands(driver);
-  AddBackScriptCommand(driver);
-  AddUiScriptCommands(driver);
-  AddSoakScriptCommands(driver);
-  AddSummaryScriptCommand(driver);
-}
-
-WindowSize ParseWindowSize(std::string_view text) {
-  auto fail = [text](const std::string& why) {
-    return std::invalid_argument("window size \"" + std::string(text) + "\" " + why);
-  };
-  const auto cross = text.find('x');
-  if (cross == std::string_view::npos) throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
-  auto side = [&](std::string_view digits) {
-    int value = 0;
-    const char* end = digits.data() + digits.size();
-    // from_chars alone would take a minus sign; the sides are plain digits.
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9')
-      throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
-    const auto [stop, problem] = std::from_chars(digits.data(), end, value);
-    if (stop != end) throw fail("is not WIDTHxHEIGHT, e.g. 1920x1080");
-    if (problem != std::errc() || value < WindowSize::kMinSide || value > WindowSize::kMaxSide)
-      throw fail("is out of range: each side must be " + std::to_string(WindowSize::kMinSide) + " to " +
-                 std::to_string(WindowSize::kMaxSide) + " pixels");
-    return value;
-  };
-  WindowSize size;
-  size.width = side(text.substr(0, cross));
-  size.height = side(text.substr(cross + 1));
-  return size;
-}
 
 namespace {
 
@@ -99,7 +60,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
   platform::log::SetConsoleLevel(options.verbose ? platform::log::Level::Info : platform::log::Level::Warning);
   // A script that does not parse stops before anything runs.
   ScriptDriver driver;
-  AddAppScriptCommands(driver);
+  AddScriptCommands(driver);
   if (options.script && !driver.Load(*options.script, errors)) return ScriptDriver::kBadScript;
 
   platform::AppSettings settings;

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(
           [](std::string& text) {
             try {
-              ParseWindowSize(text);
+              platform::ParseWindowSize(text);
               return std::string();
             } catch (const std::invalid_argument& error) {
               return std::string(error.what());
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   if (!catalogue.empty()) options.catalogue = catalogue;
   if (*seedOption) options.seed = seed;
   if (*themeOption) options.theme = theme;
-  if (!windowSize.empty()) options.windowSize = ParseWindowSize(windowSize);
+  if (!windowSize.empty()) options.windowSize = platform::ParseWindowSize(windowSize);
   if (!script.empty()) options.script = script;
   if (!screenshots.empty()) options.screenshots = screenshots;
   return RunApp(options, std::cout, std::cerr);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "HelpersFixture.h"
-#include "app/BackScriptCommand.h"
-#include "app/ScriptDriver.h"
+#include "automation/BackScriptCommand.h"
+#include "automation/ScriptDriver.h"
 #include "platform/render/Display.h"
 #include "platform/ui/Image.h"
 #include "shell/CooldownButton.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/CommandResult.h"
 #include "platform/base/Math.h"
 
 namespace platform {
@@ -22,8 +23,8 @@ bool ParseNumber(const std::string& text, double& value);
 bool ParseCount(const std::string& text, long& value);
 
 std::vector<std::string> SplitPath(const std::string& path);
-// "" for a well-formed object path, else the problem.
-std::string CheckPath(const std::string& path);
+// Passed for a well-formed object path, else failed with the problem.
+CommandResult CheckPath(const std::string& path);
 // The object at `path` in the loaded scenes, or null with `why` saying what is missing.
 platform::Object* FindObject(platform::Engine& engine, const std::string& path, std::string& why);
 

@@ -1,8 +1,8 @@
-#include "app/AdScriptCommands.h"
+#include "automation/AdScriptCommands.h"
 
 #include <string>
 
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Engine.h"
 
@@ -18,25 +18,25 @@ bool IsSwitch(const std::string& word) { return word == "on" || word == "off"; }
 bool IsFormat(const std::string& word) { return word == "interstitial" || word == "rewarded"; }
 AdUnit UnitOf(const std::string& word) { return word == "interstitial" ? AdUnit::Interstitial : AdUnit::RewardedVideo; }
 
-std::string Check(const Args& args) {
-  if (args.empty()) return "needs a subcommand";
+CommandResult Check(const Args& args) {
+  if (args.empty()) return CommandResult::Failed("needs a subcommand");
   const std::string& sub = args[0];
   if (sub == "ready" || sub == "fail-show") {
-    if (args.size() != 3) return sub + " takes a format and on|off";
-    if (!IsFormat(args[1])) return "the format must be interstitial or rewarded, found \"" + args[1] + "\"";
-    if (!IsSwitch(args[2])) return "expected on or off, found \"" + args[2] + "\"";
-    return "";
+    if (args.size() != 3) return CommandResult::Failed(sub + " takes a format and on|off");
+    if (!IsFormat(args[1])) return CommandResult::Failed("the format must be interstitial or rewarded, found \"" + args[1] + "\"");
+    if (!IsSwitch(args[2])) return CommandResult::Failed("expected on or off, found \"" + args[2] + "\"");
+    return CommandResult::Passed();
   }
   if (sub == "manual") {
-    if (args.size() != 2) return "manual takes on|off";
-    if (!IsSwitch(args[1])) return "expected on or off, found \"" + args[1] + "\"";
-    return "";
+    if (args.size() != 2) return CommandResult::Failed("manual takes on|off");
+    if (!IsSwitch(args[1])) return CommandResult::Failed("expected on or off, found \"" + args[1] + "\"");
+    return CommandResult::Passed();
   }
-  if (sub == "close") return args.size() == 1 ? "" : "close takes no arguments";
-  return "unknown subcommand \"" + sub + "\"";
+  if (sub == "close") return args.size() == 1 ? CommandResult::Passed() : CommandResult::Failed("close takes no arguments");
+  return CommandResult::Failed("unknown subcommand \"" + sub + "\"");
 }
 
-std::string Run(ScriptContext& context, const Args& args) {
+CommandResult Run(ScriptContext& context, const Args& args) {
   MediationSdk& sdk = MediationSdk::Current();
   const std::string& sub = args[0];
   if (sub == "ready") {
@@ -46,10 +46,10 @@ std::string Run(ScriptContext& context, const Args& args) {
   } else if (sub == "manual") {
     sdk.SetAutoClose(args[1] == "off");
   } else if (sub == "close") {
-    if (!sdk.CloseAdvert()) return "no advert is on screen";
+    if (!sdk.CloseAdvert()) return CommandResult::Failed("no advert is on screen");
     context.engine.RunFrame();
   }
-  return "";
+  return CommandResult::Passed();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 #include "platform/base/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Display.h"
@@ -192,10 +192,13 @@ TEST_F(ScriptDriverTest, DumpListsObjectsWithStateAndRects) {
 TEST_F(ScriptDriverTest, AddedCommandsParseAndRun) {
   std::vector<std::string> seen;
   driver_.AddCommand("note", {"note TEXT",
-                              [](const ScriptDriver::Args& args) { return args.size() == 1 ? "" : std::string("takes one text"); },
+                              [](const ScriptDriver::Args& args) {
+                                return args.size() == 1 ? CommandResult::Passed() : CommandResult::Failed("takes one text");
+                              },
                               [&seen](ScriptContext&, const ScriptDriver::Args& args) {
                                 seen.push_back(args[0]);
-                                return std::string(args[0] == "stop" ? "stopped" : "");
+                                // A failure stops the run even when it says nothing.
+                                return args[0] == "stop" ? CommandResult::Failed("") : CommandResult::Passed();
                               }});
   EXPECT_EQ(Run("note \"a b\"\nnote stop\nnote never\n"), ScriptDriver::kFailed);
   EXPECT_EQ(seen, (std::vector<std::string>{"a b", "stop"}));
@@ -206,7 +209,8 @@ TEST_F(ScriptDriverTest, AddedCommandsParseAndRun) {
 void AddSay(ScriptDriver& driver) {
   driver.AddCommand("say", {"say LEVEL TEXT [COUNT]",
                             [](const ScriptDriver::Args& args) {
-                              return args.size() == 2 || args.size() == 3 ? "" : std::string("takes 2 or 3 arguments");
+                              return args.size() == 2 || args.size() == 3 ? CommandResult::Passed()
+                                                                          : CommandResult::Failed("takes 2 or 3 arguments");
                             },
                             [](ScriptContext&, const ScriptDriver::Args& args) {
                               const long count = args.size() == 3 ? std::stol(args[2]) : 1;
@@ -218,7 +222,7 @@ void AddSay(ScriptDriver& driver) {
                                 else
                                   log::Info(args[1]);
                               }
-                              return std::string();
+                              return CommandResult::Passed();
                             }});
 }
 

@@ -1,4 +1,4 @@
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <utility>
 
-#include "app/ScriptLog.h"
-#include "app/ScriptObjects.h"
+#include "automation/ScriptLog.h"
+#include "automation/ScriptObjects.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/core/Engine.h"
 #include "platform/base/Log.h"
@@ -36,22 +36,22 @@ using Args = ScriptDriver::Args;
 using namespace script;
 
 // A check for commands whose arguments are only counted.
-std::function<std::string(const Args&)> Takes(std::size_t count) {
-  return [count](const Args& args) -> std::string {
-    if (args.size() == count) return "";
-    return "takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + ", found " +
-           std::to_string(args.size());
+std::function<CommandResult(const Args&)> Takes(std::size_t count) {
+  return [count](const Args& args) -> CommandResult {
+    if (args.size() == count) return CommandResult::Passed();
+    return CommandResult::Failed("takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
+                                 ", found " + std::to_string(args.size()));
   };
 }
 
-// A relative path inside a root folder; "" when fine, else the problem.
-std::string CheckRelative(const std::string& path) {
+// A relative path inside a root folder; failed with the problem otherwise.
+CommandResult CheckRelative(const std::string& path) {
   std::filesystem::path p(path);
-  if (path.empty()) return "the file name is empty";
-  if (p.is_absolute() || p.has_root_name()) return "the file must be relative to its folder: " + Quote(path);
+  if (path.empty()) return CommandResult::Failed("the file name is empty");
+  if (p.is_absolute() || p.has_root_name()) return CommandResult::Failed("the file must be relative to its folder: " + Quote(path));
   auto normal = p.lexically_normal();
-  if (normal.empty() || *normal.begin() == "..") return "the file leaves its folder: " + Quote(path);
-  return "";
+  if (normal.empty() || *normal.begin() == "..") return CommandResult::Failed("the file leaves its folder: " + Quote(path));
+  return CommandResult::Passed();
 }
 
 // ---- object paths ----------------------------------------------------------------------
@@ -83,12 +83,12 @@ platform::Slider* FindSlider(ScriptContext& context, const std::string& path, st
 
 // Checks PATH NUMBER with the path check `pathCheck` gives for one further argument.
 template <typename PathCheck>
-std::function<std::string(const Args&)> PathAndNumber(PathCheck pathCheck) {
-  return [pathCheck](const Args& args) -> std::string {
-    if (std::string bad = pathCheck(1)(args); !bad.empty()) return bad;
+std::function<CommandResult(const Args&)> PathAndNumber(PathCheck pathCheck) {
+  return [pathCheck](const Args& args) -> CommandResult {
+    if (CommandResult bad = pathCheck(1)(args); !bad) return bad;
     double value = 0;
-    if (!ParseNumber(args[1], value)) return "needs a number, found " + Quote(args[1]);
-    return "";
+    if (!ParseNumber(args[1], value)) return CommandResult::Failed("needs a number, found " + Quote(args[1]));
+    return CommandResult::Passed();
   };
 }
 
@@ -204,8 +204,8 @@ bool ScriptDriver::LoadText(const std::string& text, const std::string& name, st
       good = false;
       continue;
     }
-    if (std::string bad = command->second.check(line.args); !bad.empty()) {
-      errors << name << ":" << number << ": " << line.command << " " << bad << " (usage: " << command->second.usage
+    if (const CommandResult bad = command->second.check(line.args); !bad) {
+      errors << name << ":" << number << ": " << line.command << " " << bad.Failure() << " (usage: " << command->second.usage
              << "): " << raw << "\n";
       good = false;
       continue;
@@ -233,16 +233,16 @@ int ScriptDriver::Run(ScriptContext& context, std::ostream& errors) const {
       errors << name_ << ":" << line.number << ": the app quit before this line: " << line.text << std::endl;
       return kFailed;
     }
-    std::string failure;
+    CommandResult result = CommandResult::Passed();
     try {
-      failure = commands_.at(line.command).run(context, line.args);
+      result = commands_.at(line.command).run(context, line.args);
     } catch (const std::exception& error) {
-      failure = std::string("the command failed: ") + error.what();
+      result = CommandResult::Failed(std::string("the command failed: ") + error.what());
     }
     // Commands added from elsewhere may write without flushing.
     context.out.flush();
-    if (!failure.empty()) {
-      errors << name_ << ":" << line.number << ": " << line.text << "\n  " << failure << std::endl;
+    if (!result) {
+      errors << name_ << ":" << line.number << ": " << line.text << "\n  " << result.Failure() << std::endl;
       return kFailed;
     }
   }
@@ -251,70 +251,70 @@ int ScriptDriver::Run(ScriptContext& context, std::ostream& errors) const {
 
 void ScriptDriver::AddBuiltInCommands() {
   AddCommand("wait", {"wait SECONDS",
-                      [](const Args& args) -> std::string {
+                      [](const Args& args) -> CommandResult {
                         double seconds = 0;
                         if (args.size() != 1 || !ParseNumber(args[0], seconds) || seconds < 0 || seconds > 86400)
-                          return "needs one number of seconds from 0 to 86400";
-                        return "";
+                          return CommandResult::Failed("needs one number of seconds from 0 to 86400");
+                        return CommandResult::Passed();
                       },
-                      [](ScriptContext& context, const Args& args) -> std::string {
+                      [](ScriptContext& context, const Args& args) -> CommandResult {
                         // Frame time: the manual clock headless, the real one in a window.
                         context.engine.RunFor(std::strtod(args[0].c_str(), nullptr));
-                        return "";
+                        return CommandResult::Passed();
                       }});
   AddCommand("frames", {"frames N",
-                        [](const Args& args) -> std::string {
+                        [](const Args& args) -> CommandResult {
                           long count = 0;
                           if (args.size() != 1 || !ParseCount(args[0], count) || count > 10'000'000)
-                            return "needs one whole number from 0 to 10000000";
-                          return "";
+                            return CommandResult::Failed("needs one whole number from 0 to 10000000");
+                          return CommandResult::Passed();
                         },
-                        [](ScriptContext& context, const Args& args) -> std::string {
+                        [](ScriptContext& context, const Args& args) -> CommandResult {
                           context.engine.RunFrames(static_cast<int>(std::strtol(args[0].c_str(), nullptr, 10)));
-                          return "";
+                          return CommandResult::Passed();
                         }});
   auto pathCheck = [](std::size_t extra) {
-    return [extra](const Args& args) -> std::string {
-      if (std::string bad = Takes(1 + extra)(args); !bad.empty()) return bad;
+    return [extra](const Args& args) -> CommandResult {
+      if (CommandResult bad = Takes(1 + extra)(args); !bad) return bad;
       return CheckPath(args[0]);
     };
   };
-  AddCommand("tap", {"tap PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> std::string {
+  AddCommand("tap", {"tap PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> CommandResult {
                        std::string why;
                        Object* object = FindObject(context.engine, args[0], why);
-                       if (!object) return why;
+                       if (!object) return CommandResult::Failed(why);
                        if (std::string hidden = WhyHidden(*object); !hidden.empty())
-                         return Quote(args[0]) + " is not shown: " + hidden;
+                         return CommandResult::Failed(Quote(args[0]) + " is not shown: " + hidden);
                        const platform::Vec2 centre = platform::Layout::ScreenRect(*object).Center();
                        // The same hit test as the press: something drawn above would take it.
                        Object* hit = context.display.Events().RaycastTop(centre);
                        if (hit && !SameLine(*hit, *object))
-                         return Quote(args[0]) + " is covered at " + FormatPoint(FlipY(centre)) +
-                                ": the click would go to " + Quote(hit->Path()) + ", which is above it";
+                         return CommandResult::Failed(Quote(args[0]) + " is covered at " + FormatPoint(FlipY(centre)) +
+                                ": the click would go to " + Quote(hit->Path()) + ", which is above it");
                        Tap(context, centre);
-                       return "";
+                       return CommandResult::Passed();
                      }});
   AddCommand("tap-at", {"tap-at X Y",
-                        [](const Args& args) -> std::string {
+                        [](const Args& args) -> CommandResult {
                           double x = 0, y = 0;
                           if (args.size() != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y))
-                            return "needs two numbers (canvas units: pixels of a reference-size screenshot, origin top left)";
-                          return "";
+                            return CommandResult::Failed("needs two numbers (canvas units: pixels of a reference-size screenshot, origin top left)");
+                          return CommandResult::Passed();
                         },
-                        [](ScriptContext& context, const Args& args) -> std::string {
+                        [](ScriptContext& context, const Args& args) -> CommandResult {
                           Tap(context, FlipY({std::strtof(args[0].c_str(), nullptr),
                                                        std::strtof(args[1].c_str(), nullptr)}));
-                          return "";
+                          return CommandResult::Passed();
                         }});
   AddCommand("slide", {"slide PATH VALUE",
                        PathAndNumber(pathCheck),
-                       [](ScriptContext& context, const Args& args) -> std::string {
+                       [](ScriptContext& context, const Args& args) -> CommandResult {
                          std::string why;
                          platform::Slider* slider = FindSlider(context, args[0], why);
-                         if (!slider) return why;
+                         if (!slider) return CommandResult::Failed(why);
                          const Object& object = slider->GetObject();
                          if (std::string hidden = WhyHidden(object); !hidden.empty())
-                           return Quote(args[0]) + " is not shown: " + hidden;
+                           return CommandResult::Failed(Quote(args[0]) + " is not shown: " + hidden);
                          const float wanted = std::strtof(args[1].c_str(), nullptr);
                          const float low = slider->GetMinValue();
                          const float span = slider->GetMaxValue() - low;
@@ -333,47 +333,47 @@ void ScriptDriver::AddBuiltInCommands() {
                          events.QueueRelease({xOf(wanted), y});
                          events.QueueLeave();
                          context.engine.RunFrame();
-                         return "";
+                         return CommandResult::Passed();
                        }});
-  AddCommand("expect-scene", {"expect-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
+  AddCommand("expect-scene", {"expect-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> CommandResult {
                                 std::vector<std::string> names;
                                 for (const auto& handle : context.engine.Scenes().LoadedScenes()) {
-                                  if (handle.Name() == args[0]) return "";
+                                  if (handle.Name() == args[0]) return CommandResult::Passed();
                                   names.push_back(Quote(handle.Name()));
                                 }
-                                return "no scene " + Quote(args[0]) + " is loaded (loaded: " + Join(names) + ")";
+                                return CommandResult::Failed("no scene " + Quote(args[0]) + " is loaded (loaded: " + Join(names) + ")");
                               }});
   AddCommand("expect-no-scene",
-             {"expect-no-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
+             {"expect-no-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> CommandResult {
                 for (const auto& handle : context.engine.Scenes().LoadedScenes())
-                  if (handle.Name() == args[0]) return "the scene " + Quote(args[0]) + " is loaded";
-                return "";
+                  if (handle.Name() == args[0]) return CommandResult::Failed("the scene " + Quote(args[0]) + " is loaded");
+                return CommandResult::Passed();
               }});
   AddCommand("expect-visible",
-             {"expect-visible PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> std::string {
+             {"expect-visible PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> CommandResult {
                 std::string why;
                 Object* object = FindObject(context.engine, args[0], why);
-                if (!object) return why;
+                if (!object) return CommandResult::Failed(why);
                 std::string hidden = WhyHidden(*object);
-                return hidden.empty() ? "" : Quote(args[0]) + " is hidden: " + hidden;
+                return hidden.empty() ? CommandResult::Passed() : CommandResult::Failed(Quote(args[0]) + " is hidden: " + hidden);
               }});
   AddCommand("expect-hidden",
-             {"expect-hidden PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> std::string {
+             {"expect-hidden PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> CommandResult {
                 std::string why;
                 Object* object = FindObject(context.engine, args[0], why);
-                if (!object) return why;
-                if (!WhyHidden(*object).empty()) return "";
-                return Quote(args[0]) + " is shown at " + FormatRect(platform::Layout::ScreenRect(*object));
+                if (!object) return CommandResult::Failed(why);
+                if (!WhyHidden(*object).empty()) return CommandResult::Passed();
+                return CommandResult::Failed(Quote(args[0]) + " is shown at " + FormatRect(platform::Layout::ScreenRect(*object)));
               }});
   AddCommand("expect-text",
-             {"expect-text PATH \"TEXT\"", pathCheck(1), [](ScriptContext& context, const Args& args) -> std::string {
+             {"expect-text PATH \"TEXT\"", pathCheck(1), [](ScriptContext& context, const Args& args) -> CommandResult {
                 std::string why;
                 Object* object = FindObject(context.engine, args[0], why);
-                if (!object) return why;
+                if (!object) return CommandResult::Failed(why);
                 auto* label = object->GetComponent<platform::Text>();
-                if (!label) return Quote(args[0]) + " has no Text";
-                if (label->GetText() == args[1]) return "";
-                return "saw " + Quote(label->GetText());
+                if (!label) return CommandResult::Failed(Quote(args[0]) + " has no Text");
+                if (label->GetText() == args[1]) return CommandResult::Passed();
+                return CommandResult::Failed("saw " + Quote(label->GetText()));
               }});
   // [LEVEL] "TEXT": the level is the first of two words.
   struct LogPattern {
@@ -387,13 +387,13 @@ void ScriptDriver::AddBuiltInCommands() {
     return (pattern.level ? std::string(ScriptLog::LevelName(*pattern.level)) + " " : std::string()) +
            Quote(pattern.text);
   };
-  auto levelCheck = [](const Args& args, std::size_t words) -> std::string {
+  auto levelCheck = [](const Args& args, std::size_t words) -> CommandResult {
     if (args.size() != words && args.size() != words + 1)
-      return "takes " + std::to_string(words) + " or " + std::to_string(words + 1) + " arguments, found " +
-             std::to_string(args.size());
+      return CommandResult::Failed("takes " + std::to_string(words) + " or " + std::to_string(words + 1) + " arguments, found " +
+             std::to_string(args.size()));
     if (args.size() == words + 1 && !ScriptLog::ParseLevel(args[0]))
-      return "names the level info, warning or error, found " + Quote(args[0]);
-    return "";
+      return CommandResult::Failed("names the level info, warning or error, found " + Quote(args[0]));
+    return CommandResult::Passed();
   };
   auto watch = [patternOf](std::size_t words) {
     return [patternOf, words](ScriptContext& context, const Args& args) {
@@ -403,90 +403,91 @@ void ScriptDriver::AddBuiltInCommands() {
   };
   AddCommand("expect-log",
              {"expect-log [info|warning|error] \"TEXT\"", [levelCheck](const Args& args) { return levelCheck(args, 1); },
-              [patternOf, describe](ScriptContext& context, const Args& args) -> std::string {
+              [patternOf, describe](ScriptContext& context, const Args& args) -> CommandResult {
                 LogPattern pattern = patternOf(args, args.size() - 1);
-                if (context.log->TakeNext(context.log->Watch(pattern.level, pattern.text))) return "";
+                if (context.log->TakeNext(context.log->Watch(pattern.level, pattern.text))) return CommandResult::Passed();
                 std::string recent;
                 for (const std::string& line : context.log->Recent()) recent += "\n    " + line;
-                return "no log line since the last match holds " + describe(pattern) +
-                       "; the last lines:" + (recent.empty() ? " none" : recent);
+                return CommandResult::Failed("no log line since the last match holds " + describe(pattern) +
+                       "; the last lines:" + (recent.empty() ? " none" : recent));
               },
               watch(1)});
   AddCommand("expect-no-log",
              {"expect-no-log [info|warning|error] \"TEXT\"",
               [levelCheck](const Args& args) { return levelCheck(args, 1); },
-              [patternOf](ScriptContext& context, const Args& args) -> std::string {
+              [patternOf](ScriptContext& context, const Args& args) -> CommandResult {
                 LogPattern pattern = patternOf(args, args.size() - 1);
                 if (auto line = context.log->PeekNext(context.log->Watch(pattern.level, pattern.text)))
-                  return "the log has " + Quote(*line);
-                return "";
+                  return CommandResult::Failed("the log has " + Quote(*line));
+                return CommandResult::Passed();
               },
               watch(1)});
   AddCommand("expect-log-count",
              {"expect-log-count [info|warning|error] \"TEXT\" N",
-              [levelCheck](const Args& args) -> std::string {
-                if (std::string bad = levelCheck(args, 2); !bad.empty()) return bad;
+              [levelCheck](const Args& args) -> CommandResult {
+                if (CommandResult bad = levelCheck(args, 2); !bad) return bad;
                 long count = 0;
-                if (!ParseCount(args.back(), count)) return "needs a whole number of lines, found " + Quote(args.back());
-                return "";
+                if (!ParseCount(args.back(), count)) return CommandResult::Failed("needs a whole number of lines, found " + Quote(args.back()));
+                return CommandResult::Passed();
               },
-              [patternOf, describe](ScriptContext& context, const Args& args) -> std::string {
+              [patternOf, describe](ScriptContext& context, const Args& args) -> CommandResult {
                 LogPattern pattern = patternOf(args, args.size() - 2);
                 const std::uint64_t wanted = std::strtoull(args.back().c_str(), nullptr, 10);
                 const std::uint64_t seen = context.log->Count(context.log->Watch(pattern.level, pattern.text));
-                if (seen == wanted) return "";
-                return std::to_string(seen) + " log line" + (seen == 1 ? "" : "s") + " of the run hold " +
-                       describe(pattern) + ", not " + std::to_string(wanted);
+                if (seen == wanted) return CommandResult::Passed();
+                return CommandResult::Failed(std::to_string(seen) + " log line" + (seen == 1 ? "" : "s") +
+                                             " of the run hold " + describe(pattern) + ", not " +
+                                             std::to_string(wanted));
               },
               watch(2)});
   AddCommand("expect-value", {"expect-value PATH N",
                               PathAndNumber(pathCheck),
-                              [](ScriptContext& context, const Args& args) -> std::string {
+                              [](ScriptContext& context, const Args& args) -> CommandResult {
                                 std::string why;
                                 platform::Slider* slider = FindSlider(context, args[0], why);
-                                if (!slider) return why;
+                                if (!slider) return CommandResult::Failed(why);
                                 const double wanted = std::strtod(args[1].c_str(), nullptr);
                                 const double value = slider->GetValue();
                                 // Slider values are floats: a script's "0.1" need not be exact.
-                                if (std::abs(value - wanted) <= 1e-4 * std::max(1.0, std::abs(wanted))) return "";
+                                if (std::abs(value - wanted) <= 1e-4 * std::max(1.0, std::abs(wanted))) return CommandResult::Passed();
                                 std::ostringstream seen;
                                 seen << "the slider's value is " << value;
-                                return seen.str();
+                                return CommandResult::Failed(seen.str());
                               }});
-  auto fileCheck = [](const Args& args) -> std::string {
-    if (std::string bad = Takes(2)(args); !bad.empty()) return bad;
-    if (args[0] != "data" && args[0] != "pictures") return "names the folder data or pictures, found " + Quote(args[0]);
+  auto fileCheck = [](const Args& args) -> CommandResult {
+    if (CommandResult bad = Takes(2)(args); !bad) return bad;
+    if (args[0] != "data" && args[0] != "pictures") return CommandResult::Failed("names the folder data or pictures, found " + Quote(args[0]));
     return CheckRelative(args[1]);
   };
   auto fileIn = [](const ScriptContext& context, const Args& args) {
     return (args[0] == "data" ? context.data : context.pictures) / std::filesystem::path(args[1]).lexically_normal();
   };
   AddCommand("expect-file", {"expect-file data|pictures \"RELATIVE\"", fileCheck,
-                             [fileIn](ScriptContext& context, const Args& args) -> std::string {
+                             [fileIn](ScriptContext& context, const Args& args) -> CommandResult {
                                std::error_code error;
                                auto file = fileIn(context, args);
-                               if (!std::filesystem::is_regular_file(file, error)) return "there is no file " + file.string();
+                               if (!std::filesystem::is_regular_file(file, error)) return CommandResult::Failed("there is no file " + file.string());
                                auto& found = args[0] == "data" ? context.dataFilesFound : context.pictureFilesFound;
                                if (std::find(found.begin(), found.end(), file) == found.end()) found.push_back(file);
-                               return "";
+                               return CommandResult::Passed();
                              }});
   AddCommand("expect-no-file", {"expect-no-file data|pictures \"RELATIVE\"", fileCheck,
-                                [fileIn](ScriptContext& context, const Args& args) -> std::string {
+                                [fileIn](ScriptContext& context, const Args& args) -> CommandResult {
                                   std::error_code error;
                                   auto file = fileIn(context, args);
-                                  if (!std::filesystem::exists(file, error)) return "";
-                                  return "the file " + file.string() + " exists";
+                                  if (!std::filesystem::exists(file, error)) return CommandResult::Passed();
+                                  return CommandResult::Failed("the file " + file.string() + " exists");
                                 }});
-  AddCommand("screenshot", {"screenshot FILE", Takes(1), [](ScriptContext& context, const Args& args) -> std::string {
+  AddCommand("screenshot", {"screenshot FILE", Takes(1), [](ScriptContext& context, const Args& args) -> CommandResult {
                               std::filesystem::path file(args[0]);
                               if (file.is_relative() && !context.screenshots.empty()) file = context.screenshots / file;
                               if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
                               context.display.Screenshot(file);
                               context.screenshotsWritten.push_back(file);
                               WriteLine(context.out, "screenshot " + file.string());
-                              return "";
+                              return CommandResult::Passed();
                             }});
-  AddCommand("dump", {"dump", Takes(0), [](ScriptContext& context, const Args&) -> std::string {
+  AddCommand("dump", {"dump", Takes(0), [](ScriptContext& context, const Args&) -> CommandResult {
                         for (const auto& handle : context.engine.Scenes().LoadedScenes()) {
                           platform::Scene* scene = handle.Get();
                           if (!scene) continue;
@@ -495,6 +496,6 @@ void ScriptDriver::AddBuiltInCommands() {
                           for (const auto& root : scene->Roots())
                             if (!root->IsDestroyed()) DumpObject(*root, 1, context.display, context.out);
                         }
-                        return "";
+                        return CommandResult::Passed();
                       }});
 }

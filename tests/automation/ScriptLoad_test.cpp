@@ -6,7 +6,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 
 namespace {
 

@@ -3,9 +3,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/App.h"
+#include "platform/render/WindowSize.h"
 
 namespace {
+
+using platform::ParseWindowSize;
+using platform::WindowSize;
 
 TEST(WindowSize, ReadsWidthByHeight) {
   struct Case {

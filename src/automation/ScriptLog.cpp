@@ -1,4 +1,4 @@
-#include "app/ScriptLog.h"
+#include "automation/ScriptLog.h"
 
 #include <algorithm>
 

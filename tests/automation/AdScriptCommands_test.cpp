@@ -4,8 +4,8 @@
 #include <string>
 
 #include "AdsFixture.h"
-#include "app/AdScriptCommands.h"
-#include "app/ScriptDriver.h"
+#include "automation/AdScriptCommands.h"
+#include "automation/ScriptDriver.h"
 #include "platform/render/Display.h"
 
 using namespace platform;

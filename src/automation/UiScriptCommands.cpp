@@ -1,4 +1,4 @@
-#include "app/UiScriptCommands.h"
+#include "automation/UiScriptCommands.h"
 
 #include <cerrno>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/ScriptDriver.h"
-#include "app/ScriptObjects.h"
+#include "platform/render/WindowSize.h"
+#include "automation/ScriptDriver.h"
+#include "automation/ScriptObjects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/Display.h"
@@ -35,17 +35,17 @@ using platform::Vec2;
 constexpr int kDragSteps = 8;
 
 // PATH followed by `numbers` numbers.
-std::function<std::string(const Args&)> PathAndNumbers(std::size_t numbers) {
-  return [numbers](const Args& args) -> std::string {
+std::function<CommandResult(const Args&)> PathAndNumbers(std::size_t numbers) {
+  return [numbers](const Args& args) -> CommandResult {
     if (args.size() != 1 + numbers)
-      return "takes " + std::to_string(1 + numbers) + (numbers ? " arguments" : " argument") + ", found " +
-             std::to_string(args.size());
-    if (std::string bad = CheckPath(args[0]); !bad.empty()) return bad;
+      return CommandResult::Failed("takes " + std::to_string(1 + numbers) + (numbers ? " arguments" : " argument") + ", found " +
+             std::to_string(args.size()));
+    if (CommandResult bad = CheckPath(args[0]); !bad) return bad;
     for (std::size_t i = 1; i <= numbers; ++i) {
       double value = 0;
-      if (!ParseNumber(args[i], value)) return "needs a number, found " + Quote(args[i]);
+      if (!ParseNumber(args[i], value)) return CommandResult::Failed("needs a number, found " + Quote(args[i]));
     }
-    return "";
+    return CommandResult::Passed();
   };
 }
 
@@ -85,10 +85,10 @@ Object* VisibleObject(ScriptContext& context, const Args& args, std::string& why
   return object;
 }
 
-std::string Drag(ScriptContext& context, const Args& args) {
+CommandResult Drag(ScriptContext& context, const Args& args) {
   std::string why;
   Object* object = VisibleObject(context, args, why);
-  if (!object) return why;
+  if (!object) return CommandResult::Failed(why);
   const Vec2 start = platform::DrawOrder::VisibleRect(*object).Center();
   // Screenshot directions: y grows downwards, the canvas's upwards.
   const Vec2 delta{std::strtof(args[1].c_str(), nullptr), -std::strtof(args[2].c_str(), nullptr)};
@@ -103,52 +103,52 @@ std::string Drag(ScriptContext& context, const Args& args) {
   events.QueueRelease({start.x + delta.x, start.y + delta.y});
   events.QueueLeave();
   context.engine.RunFrame();
-  return "";
+  return CommandResult::Passed();
 }
 
-std::string Scroll(ScriptContext& context, const Args& args) {
+CommandResult Scroll(ScriptContext& context, const Args& args) {
   std::string why;
   Object* object = VisibleObject(context, args, why);
-  if (!object) return why;
+  if (!object) return CommandResult::Failed(why);
   auto& events = context.display.Events();
   events.QueueScroll(platform::DrawOrder::VisibleRect(*object).Center(), std::strtof(args[1].c_str(), nullptr));
   events.QueueLeave();
   context.engine.RunFrame();
-  return "";
+  return CommandResult::Passed();
 }
 
 // Scrolls each scroll view above the object, innermost first, by as little as brings the
 // object wholly into its viewport, as a user scrolls until an entry shows: where it shows
 // already, nothing moves.
-std::string ScrollIntoView(ScriptContext& context, const Args& args) {
+CommandResult ScrollIntoView(ScriptContext& context, const Args& args) {
   std::string why;
   Object* object = FindObject(context.engine, args[0], why);
-  if (!object) return why;
+  if (!object) return CommandResult::Failed(why);
   for (Object* o = object->Parent(); o; o = o->Parent()) {
     auto* view = o->GetComponent<platform::ScrollView>();
     if (view && view->Enabled()) view->ScrollIntoView(*object);
   }
   context.engine.RunFrame();
-  return WhyNotVisible(*object).empty() ? "" : Quote(args[0]) + " is not visible: " + WhyNotVisible(*object);
+  return WhyNotVisible(*object).empty() ? CommandResult::Passed() : CommandResult::Failed(Quote(args[0]) + " is not visible: " + WhyNotVisible(*object));
 }
 
-std::string ResizeArgs(const Args& args) {
-  if (args.size() != 1) return "takes 1 argument, found " + std::to_string(args.size());
+CommandResult ResizeArgs(const Args& args) {
+  if (args.size() != 1) return CommandResult::Failed("takes 1 argument, found " + std::to_string(args.size()));
   try {
-    ParseWindowSize(args[0]);
+    platform::ParseWindowSize(args[0]);
   } catch (const std::invalid_argument& error) {
-    return error.what();
+    return CommandResult::Failed(error.what());
   }
-  return "";
+  return CommandResult::Passed();
 }
 
 // The window (or the headless frame) resized, as a user turns the phone or drags the
 // window's edge; the next frames see the new size.
-std::string Resize(ScriptContext& context, const Args& args) {
-  const WindowSize size = ParseWindowSize(args[0]);
+CommandResult Resize(ScriptContext& context, const Args& args) {
+  const platform::WindowSize size = platform::ParseWindowSize(args[0]);
   context.display.Resize(size.width, size.height);
   context.engine.RunFrame();
-  return "";
+  return CommandResult::Passed();
 }
 
 void CollectButtons(Object& object, std::vector<Object*>& out) {
@@ -169,7 +169,7 @@ Rect UnclippedByScreen(const Object& object) {
 // Every shown button of the topmost scene (the newest but the persistent one) lies wholly
 // on the screen, as far as its scroll views show it, and a tap at the middle of what shows
 // reaches it: nothing drawn above it takes the click.
-std::string ExpectReachable(ScriptContext& context, const Args&) {
+CommandResult ExpectReachable(ScriptContext& context, const Args&) {
   std::vector<Object*> buttons;
   const auto scenes = context.engine.Scenes().LoadedScenes();
   for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
@@ -197,13 +197,14 @@ std::string ExpectReachable(ScriptContext& context, const Args&) {
     }
     if (!problem.empty()) problems += (problems.empty() ? "" : "; ") + Quote(button->Path()) + " " + problem;
   }
-  return problems;
+  if (problems.empty()) return CommandResult::Passed();
+  return CommandResult::Failed(problems);
 }
 
-std::string ExpectVisible(ScriptContext& context, const Args& args) {
+CommandResult ExpectVisible(ScriptContext& context, const Args& args) {
   std::string why;
-  VisibleObject(context, args, why);
-  return why;
+  if (VisibleObject(context, args, why)) return CommandResult::Passed();
+  return CommandResult::Failed(why);
 }
 
 }  // namespace
@@ -213,8 +214,8 @@ void AddUiScriptCommands(ScriptDriver& driver) {
   driver.AddCommand("scroll", {"scroll PATH DY", PathAndNumbers(1), Scroll});
   driver.AddCommand("scroll-into-view", {"scroll-into-view PATH", PathAndNumbers(0), ScrollIntoView});
   driver.AddCommand("resize", {"resize WIDTHxHEIGHT", ResizeArgs, Resize});
-  driver.AddCommand("expect-reachable", {"expect-reachable", [](const Args& args) -> std::string {
-                       return args.empty() ? "" : "takes no arguments, found " + std::to_string(args.size());
+  driver.AddCommand("expect-reachable", {"expect-reachable", [](const Args& args) -> CommandResult {
+                       return args.empty() ? CommandResult::Passed() : CommandResult::Failed("takes no arguments, found " + std::to_string(args.size()));
                      }, ExpectReachable});
   driver.AddCommand("expect-visible", {"expect-visible PATH", PathAndNumbers(0), ExpectVisible});
 }

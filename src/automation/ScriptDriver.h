@@ -7,10 +7,11 @@
 //
 // Built-in commands: wait, frames, tap, tap-at, slide, expect-scene, expect-no-scene,
 // expect-visible, expect-hidden, expect-text, expect-value, expect-log, expect-no-log,
-// expect-log-count, expect-file, expect-no-file, screenshot, dump (summary is app/SummaryScriptCommand). Other parts add theirs
-// with AddCommand. Positions and rects (tap-at, dump, messages) are pixels of a
-// screenshot at the 1920x1080 reference size: origin top left, y down. Each line the
-// script writes is flushed at once, so that it lands in order among the log's lines.
+// expect-log-count, expect-file, expect-no-file, screenshot, dump. The other commands are
+// in files of their own, each adding them with AddCommand, all listed in ScriptCommands.
+// Positions and rects (tap-at, dump, messages) are pixels of a screenshot at the 1920x1080
+// reference size: origin top left, y down. Each line the script writes is flushed at once,
+// so that it lands in order among the log's lines.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "automation/CommandResult.h"
 
 namespace platform {
 class Display;
@@ -49,10 +52,10 @@ class ScriptDriver {
   struct Command {
     // Shown in messages, e.g. "tap PATH".
     std::string usage;
-    // Looks at the arguments before anything runs: "" when fine, else the problem.
-    std::function<std::string(const Args&)> check;
-    // Carries the command out: "" when it passed, else what was seen instead.
-    std::function<std::string(ScriptContext&, const Args&)> run;
+    // Looks at the arguments before anything runs: failed with the problem when they are wrong.
+    std::function<CommandResult(const Args&)> check;
+    // Carries the command out: failed with what was seen instead of what the line expects.
+    std::function<CommandResult(ScriptContext&, const Args&)> run;
     // Optional: called for each of its lines before the script's first line runs (with
     // context.log set), e.g. to watch the log for a text.
     std::function<void(ScriptContext&, const Args&)> prepare = {};

@@ -1,4 +1,4 @@
-#include "app/SummaryScriptCommand.h"
+#include "automation/SummaryScriptCommand.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ScriptDriver.h"
-#include "app/ScriptLog.h"
+#include "automation/ScriptDriver.h"
+#include "automation/ScriptLog.h"
 #include "platform/services/DesktopOpener.h"
 
 namespace {
@@ -29,14 +29,14 @@ std::string ScreenshotsLine(const std::vector<std::filesystem::path>& shots) {
 void AddSummaryScriptCommand(ScriptDriver& driver) {
   ScriptDriver::Command summary;
   summary.usage = "summary [\"TITLE\"]";
-  summary.check = [](const ScriptDriver::Args& args) -> std::string {
-    return args.size() <= 1 ? "" : "summary takes at most a title";
+  summary.check = [](const ScriptDriver::Args& args) -> CommandResult {
+    return args.size() <= 1 ? CommandResult::Passed() : CommandResult::Failed("summary takes at most a title");
   };
   // The hand-overs are watched from the run's start (the same pattern again finds the same watch).
   summary.prepare = [](ScriptContext& context, const ScriptDriver::Args&) {
     context.log->Watch(ScriptLog::Level::Info, platform::DesktopOpener::kHandedOver);
   };
-  summary.run = [](ScriptContext& context, const ScriptDriver::Args& args) -> std::string {
+  summary.run = [](ScriptContext& context, const ScriptDriver::Args& args) -> CommandResult {
     auto say = [&](const std::string& line) { ScriptDriver::WriteLine(context.out, line); };
     say(args.empty() ? std::string("Summary:") : args[0]);
     say("  " + ScreenshotsLine(context.screenshotsWritten));
@@ -46,7 +46,7 @@ void AddSummaryScriptCommand(ScriptDriver& driver) {
     const std::size_t pattern = context.log->Watch(ScriptLog::Level::Info, handedOver);
     while (auto line = context.log->TakeNext(pattern))
       say("  handed over: " + line->substr(line->find(handedOver) + handedOver.size()));
-    return "";
+    return CommandResult::Passed();
   };
   driver.AddCommand("summary", std::move(summary));
 }

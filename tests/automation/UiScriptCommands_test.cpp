@@ -5,8 +5,8 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "app/ScriptDriver.h"
-#include "app/UiScriptCommands.h"
+#include "automation/ScriptDriver.h"
+#include "automation/UiScriptCommands.h"
 #include "platform/base/Log.h"
 #include "platform/render/Display.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "app/SoakScriptCommands.h"
+#include "automation/SoakScriptCommands.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 #include "platform/adsdk/MediationSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/base/Log.h"
@@ -263,28 +263,28 @@ std::string TopSceneName(platform::Engine& engine) {
   return top;
 }
 
-std::string Check(const Args& args) {
-  if (args.empty()) return "needs a subcommand";
+CommandResult Check(const Args& args) {
+  if (args.empty()) return CommandResult::Failed("needs a subcommand");
   const std::string& sub = args[0];
   long long value = 0;
   if (sub == "lap") {
-    if (args.size() != 3) return "lap takes ACTIONS and SEED";
+    if (args.size() != 3) return CommandResult::Failed("lap takes ACTIONS and SEED");
     if (!ParseWhole(args[1], 1, kMaxActions, value))
-      return "lap needs a whole number of actions from 1 to " + std::to_string(kMaxActions);
-    if (!ParseWhole(args[2], 0, 4294967295LL, value)) return "lap needs a seed from 0 to 4294967295";
-    return "";
+      return CommandResult::Failed("lap needs a whole number of actions from 1 to " + std::to_string(kMaxActions));
+    if (!ParseWhole(args[2], 0, 4294967295LL, value)) return CommandResult::Failed("lap needs a seed from 0 to 4294967295");
+    return CommandResult::Passed();
   }
-  if (sub == "home") return args.size() == 2 ? "" : "home takes a scene name";
+  if (sub == "home") return args.size() == 2 ? CommandResult::Passed() : CommandResult::Failed("home takes a scene name");
   if (sub == "expect-memory") {
     if (args.size() != 2 || !ParseWhole(args[1], 0, 1 << 20, value))
-      return "expect-memory takes a whole number of megabytes from 0 to 1048576";
-    return "";
+      return CommandResult::Failed("expect-memory takes a whole number of megabytes from 0 to 1048576");
+    return CommandResult::Passed();
   }
-  if (sub == "expect-errors") return "";
-  return "unknown subcommand \"" + sub + "\"";
+  if (sub == "expect-errors") return CommandResult::Passed();
+  return CommandResult::Failed("unknown subcommand \"" + sub + "\"");
 }
 
-std::string Lap(ScriptContext& context, SoakState& state, const Args& args) {
+CommandResult Lap(ScriptContext& context, SoakState& state, const Args& args) {
   const long actions = std::strtol(args[1].c_str(), nullptr, 10);
   const auto seed = static_cast<std::uint32_t>(std::strtoull(args[2].c_str(), nullptr, 10));
   Walk walk(context, state, seed);
@@ -314,10 +314,10 @@ std::string Lap(ScriptContext& context, SoakState& state, const Args& args) {
        << ", peak " << Megabytes(memory.peakKb) << "; in all " << state.actions << " actions, " << state.frames
        << " frames, now on " << TopSceneName(context.engine);
   ScriptDriver::WriteLine(context.out, line.str());
-  return "";
+  return CommandResult::Passed();
 }
 
-std::string Home(ScriptContext& context, SoakState& state, const Args& args) {
+CommandResult Home(ScriptContext& context, SoakState& state, const Args& args) {
   const std::string& target = args[1];
   Walk walk(context, state, 1);
   std::string before;
@@ -325,7 +325,7 @@ std::string Home(ScriptContext& context, SoakState& state, const Args& args) {
     walk.Frames(30);  // let a scene change or an advert settle
     if (walk.CloseAdvert()) continue;
     const std::string top = TopSceneName(context.engine);
-    if (top == target && !MediationSdk::Current().AdvertOnScreen()) return "";
+    if (top == target && !MediationSdk::Current().AdvertOnScreen()) return CommandResult::Passed();
     // The back key first; where it leads nowhere, any button.
     if (top != before) {
       before = top;
@@ -336,14 +336,14 @@ std::string Home(ScriptContext& context, SoakState& state, const Args& args) {
     if (!buttons.empty()) walk.Tap(*buttons[walk.Index(buttons.size())]);
     before.clear();
   }
-  return "the app did not come back to " + target + " in " + std::to_string(kHomeSteps) + " steps (it shows " +
-         TopSceneName(context.engine) + ")";
+  return CommandResult::Failed("the app did not come back to " + target + " in " + std::to_string(kHomeSteps) + " steps (it shows " +
+         TopSceneName(context.engine) + ")");
 }
 
-std::string ExpectMemory(ScriptContext& context, SoakState& state, const Args& args) {
+CommandResult ExpectMemory(ScriptContext& context, SoakState& state, const Args& args) {
   const long allowedKb = std::strtol(args[1].c_str(), nullptr, 10) * 1024;
   const auto& after = state.residentAfterLap;
-  if (after.size() < 3) return "needs at least three laps, found " + std::to_string(after.size());
+  if (after.size() < 3) return CommandResult::Failed("needs at least three laps, found " + std::to_string(after.size()));
   std::ostringstream figures;
   for (std::size_t i = 0; i < after.size(); ++i) figures << (i ? ", " : "") << Megabytes(after[i]);
   // The first lap warms the caches up. Of the laps after it, the lowest figure of the later
@@ -359,15 +359,15 @@ std::string ExpectMemory(ScriptContext& context, SoakState& state, const Args& a
   // accesses, so the floor rises under it whatever the app does; the walk itself still runs.
   ScriptDriver::WriteLine(context.out, "soak memory: not checked under ThreadSanitizer, which holds on to freed memory");
   (void)growth, (void)allowedKb;
-  return "";
+  return CommandResult::Passed();
 #endif
   if (growth > allowedKb)
-    return "the resident memory's floor rose by " + Megabytes(growth) + " from the earlier laps to the later ones (" +
-           figures.str() + "), more than " + args[1] + " MB";
-  return "";
+    return CommandResult::Failed("the resident memory's floor rose by " + Megabytes(growth) + " from the earlier laps to the later ones (" +
+           figures.str() + "), more than " + args[1] + " MB");
+  return CommandResult::Passed();
 }
 
-std::string ExpectErrors(ScriptContext& context, SoakState& state) {
+CommandResult ExpectErrors(ScriptContext& context, SoakState& state) {
   std::lock_guard lock(state.mutex);
   std::ostringstream figures;
   figures << "soak errors: " << state.errorCount << " in all";
@@ -375,10 +375,10 @@ std::string ExpectErrors(ScriptContext& context, SoakState& state) {
     figures << "; " << state.expectedCounts[i] << " \"" << state.expected[i] << "\"";
   figures << "; " << state.unexpectedCount << " unexpected";
   ScriptDriver::WriteLine(context.out, figures.str());
-  if (state.unexpectedCount == 0) return "";
+  if (state.unexpectedCount == 0) return CommandResult::Passed();
   std::string message = std::to_string(state.unexpectedCount) + " unexpected error lines, the first:";
   for (std::size_t i = 0; i < state.unexpected.size() && i < 10; ++i) message += "\n    " + state.unexpected[i];
-  return message;
+  return CommandResult::Failed(message);
 }
 
 }  // namespace
@@ -386,7 +386,7 @@ std::string ExpectErrors(ScriptContext& context, SoakState& state) {
 void AddSoakScriptCommands(ScriptDriver& driver) {
   auto state = std::make_shared<SoakState>();
   driver.AddCommand("soak", {kUsage, Check,
-                             [state](ScriptContext& context, const Args& args) -> std::string {
+                             [state](ScriptContext& context, const Args& args) -> CommandResult {
                                const std::string& sub = args[0];
                                if (sub == "lap") return Lap(context, *state, args);
                                if (sub == "home") return Home(context, *state, args);

@@ -1,4 +1,4 @@
-#include "app/ScriptObjects.h"
+#include "automation/ScriptObjects.h"
 
 #include <cerrno>
 #include <cmath>
@@ -67,12 +67,12 @@ std::vector<std::string> SplitPath(const std::string& path) {
   return parts;
 }
 
-std::string CheckPath(const std::string& path) {
+CommandResult CheckPath(const std::string& path) {
   auto parts = SplitPath(path);
-  if (parts.size() < 2) return "an object path is Scene/Object[/Child...], found " + Quote(path);
+  if (parts.size() < 2) return CommandResult::Failed("an object path is Scene/Object[/Child...], found " + Quote(path));
   for (const auto& part : parts)
-    if (part.empty()) return "the object path " + Quote(path) + " has an empty part";
-  return "";
+    if (part.empty()) return CommandResult::Failed("the object path " + Quote(path) + " has an empty part");
+  return CommandResult::Passed();
 }
 
 platform::Object* FindObject(platform::Engine& engine, const std::string& path, std::string& why) {

@@ -1,0 +1,17 @@
+#include "automation/ScriptCommands.h"
+
+#include "automation/AdScriptCommands.h"
+#include "automation/BackScriptCommand.h"
+#include "automation/ScriptDriver.h"
+#include "automation/SoakScriptCommands.h"
+#include "automation/SummaryScriptCommand.h"
+#include "automation/UiScriptCommands.h"
+
+void AddScriptCommands(ScriptDriver& driver) {
+  // One line for each file of commands: AddXxxScriptCommands(driver);
+  AddAdScriptCommands(driver);
+  AddBackScriptCommand(driver);
+  AddUiScriptCommands(driver);
+  AddSoakScriptCommands(driver);
+  AddSummaryScriptCommand(driver);
+}
