@@ -23,7 +23,8 @@ CommandResult Check(const Args& args) {
   const std::string& sub = args[0];
   if (sub == "ready" || sub == "fail-show") {
     if (args.size() != 3) return CommandResult::Failed(sub + " takes a format and on|off");
-    if (!IsFormat(args[1])) return CommandResult::Failed("the format must be interstitial or rewarded, found \"" + args[1] + "\"");
+    if (!IsFormat(args[1]))
+      return CommandResult::Failed("the format must be interstitial or rewarded, found \"" + args[1] + "\"");
     if (!IsSwitch(args[2])) return CommandResult::Failed("expected on or off, found \"" + args[2] + "\"");
     return CommandResult::Passed();
   }
@@ -32,7 +33,8 @@ CommandResult Check(const Args& args) {
     if (!IsSwitch(args[1])) return CommandResult::Failed("expected on or off, found \"" + args[1] + "\"");
     return CommandResult::Passed();
   }
-  if (sub == "close") return args.size() == 1 ? CommandResult::Passed() : CommandResult::Failed("close takes no arguments");
+  if (sub == "close")
+    return args.size() == 1 ? CommandResult::Passed() : CommandResult::Failed("close takes no arguments");
   return CommandResult::Failed("unknown subcommand \"" + sub + "\"");
 }
 

@@ -13,11 +13,11 @@
 #include "automation/ScriptLog.h"
 #include "automation/ScriptObjects.h"
 #include "platform/base/BoundedFile.h"
-#include "platform/core/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/render/Display.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Display.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawOrder.h"
@@ -39,8 +39,8 @@ using namespace script;
 std::function<CommandResult(const Args&)> Takes(std::size_t count) {
   return [count](const Args& args) -> CommandResult {
     if (args.size() == count) return CommandResult::Passed();
-    return CommandResult::Failed("takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
-                                 ", found " + std::to_string(args.size()));
+    return CommandResult::Failed("takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + ", found " +
+                                 std::to_string(args.size()));
   };
 }
 
@@ -48,9 +48,11 @@ std::function<CommandResult(const Args&)> Takes(std::size_t count) {
 CommandResult CheckRelative(const std::string& path) {
   std::filesystem::path p(path);
   if (path.empty()) return CommandResult::Failed("the file name is empty");
-  if (p.is_absolute() || p.has_root_name()) return CommandResult::Failed("the file must be relative to its folder: " + Quote(path));
+  if (p.is_absolute() || p.has_root_name())
+    return CommandResult::Failed("the file must be relative to its folder: " + Quote(path));
   auto normal = p.lexically_normal();
-  if (normal.empty() || *normal.begin() == "..") return CommandResult::Failed("the file leaves its folder: " + Quote(path));
+  if (normal.empty() || *normal.begin() == "..")
+    return CommandResult::Failed("the file leaves its folder: " + Quote(path));
   return CommandResult::Passed();
 }
 
@@ -205,8 +207,8 @@ bool ScriptDriver::LoadText(const std::string& text, const std::string& name, st
       continue;
     }
     if (const CommandResult bad = command->second.check(line.args); !bad) {
-      errors << name << ":" << number << ": " << line.command << " " << bad.Failure() << " (usage: " << command->second.usage
-             << "): " << raw << "\n";
+      errors << name << ":" << number << ": " << line.command << " " << bad.Failure()
+             << " (usage: " << command->second.usage << "): " << raw << "\n";
       good = false;
       continue;
     }
@@ -290,24 +292,25 @@ void ScriptDriver::AddBuiltInCommands() {
                        Object* hit = context.display.Events().RaycastTop(centre);
                        if (hit && !SameLine(*hit, *object))
                          return CommandResult::Failed(Quote(args[0]) + " is covered at " + FormatPoint(FlipY(centre)) +
-                                ": the click would go to " + Quote(hit->Path()) + ", which is above it");
+                                                      ": the click would go to " + Quote(hit->Path()) +
+                                                      ", which is above it");
                        Tap(context, centre);
                        return CommandResult::Passed();
                      }});
-  AddCommand("tap-at", {"tap-at X Y",
-                        [](const Args& args) -> CommandResult {
-                          double x = 0, y = 0;
-                          if (args.size() != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y))
-                            return CommandResult::Failed("needs two numbers (canvas units: pixels of a reference-size screenshot, origin top left)");
-                          return CommandResult::Passed();
-                        },
-                        [](ScriptContext& context, const Args& args) -> CommandResult {
-                          Tap(context, FlipY({std::strtof(args[0].c_str(), nullptr),
-                                                       std::strtof(args[1].c_str(), nullptr)}));
-                          return CommandResult::Passed();
-                        }});
-  AddCommand("slide", {"slide PATH VALUE",
-                       PathAndNumber(pathCheck),
+  AddCommand("tap-at",
+             {"tap-at X Y",
+              [](const Args& args) -> CommandResult {
+                double x = 0, y = 0;
+                if (args.size() != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y))
+                  return CommandResult::Failed(
+                      "needs two numbers (canvas units: pixels of a reference-size screenshot, origin top left)");
+                return CommandResult::Passed();
+              },
+              [](ScriptContext& context, const Args& args) -> CommandResult {
+                Tap(context, FlipY({std::strtof(args[0].c_str(), nullptr), std::strtof(args[1].c_str(), nullptr)}));
+                return CommandResult::Passed();
+              }});
+  AddCommand("slide", {"slide PATH VALUE", PathAndNumber(pathCheck),
                        [](ScriptContext& context, const Args& args) -> CommandResult {
                          std::string why;
                          platform::Slider* slider = FindSlider(context, args[0], why);
@@ -335,18 +338,20 @@ void ScriptDriver::AddBuiltInCommands() {
                          context.engine.RunFrame();
                          return CommandResult::Passed();
                        }});
-  AddCommand("expect-scene", {"expect-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> CommandResult {
-                                std::vector<std::string> names;
-                                for (const auto& handle : context.engine.Scenes().LoadedScenes()) {
-                                  if (handle.Name() == args[0]) return CommandResult::Passed();
-                                  names.push_back(Quote(handle.Name()));
-                                }
-                                return CommandResult::Failed("no scene " + Quote(args[0]) + " is loaded (loaded: " + Join(names) + ")");
-                              }});
+  AddCommand("expect-scene",
+             {"expect-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> CommandResult {
+                std::vector<std::string> names;
+                for (const auto& handle : context.engine.Scenes().LoadedScenes()) {
+                  if (handle.Name() == args[0]) return CommandResult::Passed();
+                  names.push_back(Quote(handle.Name()));
+                }
+                return CommandResult::Failed("no scene " + Quote(args[0]) + " is loaded (loaded: " + Join(names) + ")");
+              }});
   AddCommand("expect-no-scene",
              {"expect-no-scene NAME", Takes(1), [](ScriptContext& context, const Args& args) -> CommandResult {
                 for (const auto& handle : context.engine.Scenes().LoadedScenes())
-                  if (handle.Name() == args[0]) return CommandResult::Failed("the scene " + Quote(args[0]) + " is loaded");
+                  if (handle.Name() == args[0])
+                    return CommandResult::Failed("the scene " + Quote(args[0]) + " is loaded");
                 return CommandResult::Passed();
               }});
   AddCommand("expect-visible",
@@ -355,7 +360,8 @@ void ScriptDriver::AddBuiltInCommands() {
                 Object* object = FindObject(context.engine, args[0], why);
                 if (!object) return CommandResult::Failed(why);
                 std::string hidden = WhyHidden(*object);
-                return hidden.empty() ? CommandResult::Passed() : CommandResult::Failed(Quote(args[0]) + " is hidden: " + hidden);
+                return hidden.empty() ? CommandResult::Passed()
+                                      : CommandResult::Failed(Quote(args[0]) + " is hidden: " + hidden);
               }});
   AddCommand("expect-hidden",
              {"expect-hidden PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> CommandResult {
@@ -363,7 +369,8 @@ void ScriptDriver::AddBuiltInCommands() {
                 Object* object = FindObject(context.engine, args[0], why);
                 if (!object) return CommandResult::Failed(why);
                 if (!WhyHidden(*object).empty()) return CommandResult::Passed();
-                return CommandResult::Failed(Quote(args[0]) + " is shown at " + FormatRect(platform::Layout::ScreenRect(*object)));
+                return CommandResult::Failed(Quote(args[0]) + " is shown at " +
+                                             FormatRect(platform::Layout::ScreenRect(*object)));
               }});
   AddCommand("expect-text",
              {"expect-text PATH \"TEXT\"", pathCheck(1), [](ScriptContext& context, const Args& args) -> CommandResult {
@@ -389,8 +396,8 @@ void ScriptDriver::AddBuiltInCommands() {
   };
   auto levelCheck = [](const Args& args, std::size_t words) -> CommandResult {
     if (args.size() != words && args.size() != words + 1)
-      return CommandResult::Failed("takes " + std::to_string(words) + " or " + std::to_string(words + 1) + " arguments, found " +
-             std::to_string(args.size()));
+      return CommandResult::Failed("takes " + std::to_string(words) + " or " + std::to_string(words + 1) +
+                                   " arguments, found " + std::to_string(args.size()));
     if (args.size() == words + 1 && !ScriptLog::ParseLevel(args[0]))
       return CommandResult::Failed("names the level info, warning or error, found " + Quote(args[0]));
     return CommandResult::Passed();
@@ -401,33 +408,34 @@ void ScriptDriver::AddBuiltInCommands() {
       context.log->Watch(pattern.level, pattern.text);
     };
   };
-  AddCommand("expect-log",
-             {"expect-log [info|warning|error] \"TEXT\"", [levelCheck](const Args& args) { return levelCheck(args, 1); },
-              [patternOf, describe](ScriptContext& context, const Args& args) -> CommandResult {
-                LogPattern pattern = patternOf(args, args.size() - 1);
-                if (context.log->TakeNext(context.log->Watch(pattern.level, pattern.text))) return CommandResult::Passed();
-                std::string recent;
-                for (const std::string& line : context.log->Recent()) recent += "\n    " + line;
-                return CommandResult::Failed("no log line since the last match holds " + describe(pattern) +
-                       "; the last lines:" + (recent.empty() ? " none" : recent));
-              },
-              watch(1)});
-  AddCommand("expect-no-log",
-             {"expect-no-log [info|warning|error] \"TEXT\"",
-              [levelCheck](const Args& args) { return levelCheck(args, 1); },
-              [patternOf](ScriptContext& context, const Args& args) -> CommandResult {
-                LogPattern pattern = patternOf(args, args.size() - 1);
-                if (auto line = context.log->PeekNext(context.log->Watch(pattern.level, pattern.text)))
-                  return CommandResult::Failed("the log has " + Quote(*line));
-                return CommandResult::Passed();
-              },
-              watch(1)});
+  AddCommand(
+      "expect-log",
+      {"expect-log [info|warning|error] \"TEXT\"", [levelCheck](const Args& args) { return levelCheck(args, 1); },
+       [patternOf, describe](ScriptContext& context, const Args& args) -> CommandResult {
+         LogPattern pattern = patternOf(args, args.size() - 1);
+         if (context.log->TakeNext(context.log->Watch(pattern.level, pattern.text))) return CommandResult::Passed();
+         std::string recent;
+         for (const std::string& line : context.log->Recent()) recent += "\n    " + line;
+         return CommandResult::Failed("no log line since the last match holds " + describe(pattern) +
+                                      "; the last lines:" + (recent.empty() ? " none" : recent));
+       },
+       watch(1)});
+  AddCommand("expect-no-log", {"expect-no-log [info|warning|error] \"TEXT\"",
+                               [levelCheck](const Args& args) { return levelCheck(args, 1); },
+                               [patternOf](ScriptContext& context, const Args& args) -> CommandResult {
+                                 LogPattern pattern = patternOf(args, args.size() - 1);
+                                 if (auto line = context.log->PeekNext(context.log->Watch(pattern.level, pattern.text)))
+                                   return CommandResult::Failed("the log has " + Quote(*line));
+                                 return CommandResult::Passed();
+                               },
+                               watch(1)});
   AddCommand("expect-log-count",
              {"expect-log-count [info|warning|error] \"TEXT\" N",
               [levelCheck](const Args& args) -> CommandResult {
                 if (CommandResult bad = levelCheck(args, 2); !bad) return bad;
                 long count = 0;
-                if (!ParseCount(args.back(), count)) return CommandResult::Failed("needs a whole number of lines, found " + Quote(args.back()));
+                if (!ParseCount(args.back(), count))
+                  return CommandResult::Failed("needs a whole number of lines, found " + Quote(args.back()));
                 return CommandResult::Passed();
               },
               [patternOf, describe](ScriptContext& context, const Args& args) -> CommandResult {
@@ -440,8 +448,7 @@ void ScriptDriver::AddBuiltInCommands() {
                                              std::to_string(wanted));
               },
               watch(2)});
-  AddCommand("expect-value", {"expect-value PATH N",
-                              PathAndNumber(pathCheck),
+  AddCommand("expect-value", {"expect-value PATH N", PathAndNumber(pathCheck),
                               [](ScriptContext& context, const Args& args) -> CommandResult {
                                 std::string why;
                                 platform::Slider* slider = FindSlider(context, args[0], why);
@@ -449,14 +456,16 @@ void ScriptDriver::AddBuiltInCommands() {
                                 const double wanted = std::strtod(args[1].c_str(), nullptr);
                                 const double value = slider->GetValue();
                                 // Slider values are floats: a script's "0.1" need not be exact.
-                                if (std::abs(value - wanted) <= 1e-4 * std::max(1.0, std::abs(wanted))) return CommandResult::Passed();
+                                if (std::abs(value - wanted) <= 1e-4 * std::max(1.0, std::abs(wanted)))
+                                  return CommandResult::Passed();
                                 std::ostringstream seen;
                                 seen << "the slider's value is " << value;
                                 return CommandResult::Failed(seen.str());
                               }});
   auto fileCheck = [](const Args& args) -> CommandResult {
     if (CommandResult bad = Takes(2)(args); !bad) return bad;
-    if (args[0] != "data" && args[0] != "pictures") return CommandResult::Failed("names the folder data or pictures, found " + Quote(args[0]));
+    if (args[0] != "data" && args[0] != "pictures")
+      return CommandResult::Failed("names the folder data or pictures, found " + Quote(args[0]));
     return CheckRelative(args[1]);
   };
   auto fileIn = [](const ScriptContext& context, const Args& args) {
@@ -466,7 +475,8 @@ void ScriptDriver::AddBuiltInCommands() {
                              [fileIn](ScriptContext& context, const Args& args) -> CommandResult {
                                std::error_code error;
                                auto file = fileIn(context, args);
-                               if (!std::filesystem::is_regular_file(file, error)) return CommandResult::Failed("there is no file " + file.string());
+                               if (!std::filesystem::is_regular_file(file, error))
+                                 return CommandResult::Failed("there is no file " + file.string());
                                auto& found = args[0] == "data" ? context.dataFilesFound : context.pictureFilesFound;
                                if (std::find(found.begin(), found.end(), file) == found.end()) found.push_back(file);
                                return CommandResult::Passed();

@@ -16,11 +16,11 @@
 
 #include "automation/ScriptDriver.h"
 #include "platform/adsdk/MediationSdk.h"
-#include "platform/core/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/render/Display.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Display.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/EventSystem.h"
@@ -271,10 +271,12 @@ CommandResult Check(const Args& args) {
     if (args.size() != 3) return CommandResult::Failed("lap takes ACTIONS and SEED");
     if (!ParseWhole(args[1], 1, kMaxActions, value))
       return CommandResult::Failed("lap needs a whole number of actions from 1 to " + std::to_string(kMaxActions));
-    if (!ParseWhole(args[2], 0, 4294967295LL, value)) return CommandResult::Failed("lap needs a seed from 0 to 4294967295");
+    if (!ParseWhole(args[2], 0, 4294967295LL, value))
+      return CommandResult::Failed("lap needs a seed from 0 to 4294967295");
     return CommandResult::Passed();
   }
-  if (sub == "home") return args.size() == 2 ? CommandResult::Passed() : CommandResult::Failed("home takes a scene name");
+  if (sub == "home")
+    return args.size() == 2 ? CommandResult::Passed() : CommandResult::Failed("home takes a scene name");
   if (sub == "expect-memory") {
     if (args.size() != 2 || !ParseWhole(args[1], 0, 1 << 20, value))
       return CommandResult::Failed("expect-memory takes a whole number of megabytes from 0 to 1048576");
@@ -336,14 +338,15 @@ CommandResult Home(ScriptContext& context, SoakState& state, const Args& args) {
     if (!buttons.empty()) walk.Tap(*buttons[walk.Index(buttons.size())]);
     before.clear();
   }
-  return CommandResult::Failed("the app did not come back to " + target + " in " + std::to_string(kHomeSteps) + " steps (it shows " +
-         TopSceneName(context.engine) + ")");
+  return CommandResult::Failed("the app did not come back to " + target + " in " + std::to_string(kHomeSteps) +
+                               " steps (it shows " + TopSceneName(context.engine) + ")");
 }
 
 CommandResult ExpectMemory(ScriptContext& context, SoakState& state, const Args& args) {
   const long allowedKb = std::strtol(args[1].c_str(), nullptr, 10) * 1024;
   const auto& after = state.residentAfterLap;
-  if (after.size() < 3) return CommandResult::Failed("needs at least three laps, found " + std::to_string(after.size()));
+  if (after.size() < 3)
+    return CommandResult::Failed("needs at least three laps, found " + std::to_string(after.size()));
   std::ostringstream figures;
   for (std::size_t i = 0; i < after.size(); ++i) figures << (i ? ", " : "") << Megabytes(after[i]);
   // The first lap warms the caches up. Of the laps after it, the lowest figure of the later
@@ -362,8 +365,9 @@ CommandResult ExpectMemory(ScriptContext& context, SoakState& state, const Args&
   return CommandResult::Passed();
 #endif
   if (growth > allowedKb)
-    return CommandResult::Failed("the resident memory's floor rose by " + Megabytes(growth) + " from the earlier laps to the later ones (" +
-           figures.str() + "), more than " + args[1] + " MB");
+    return CommandResult::Failed("the resident memory's floor rose by " + Megabytes(growth) +
+                                 " from the earlier laps to the later ones (" + figures.str() + "), more than " +
+                                 args[1] + " MB");
   return CommandResult::Passed();
 }
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/WindowSize.h"
 #include "automation/ScriptDriver.h"
 #include "automation/ScriptObjects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/render/Display.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Display.h"
+#include "platform/render/WindowSize.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawOrder.h"
@@ -38,8 +38,8 @@ constexpr int kDragSteps = 8;
 std::function<CommandResult(const Args&)> PathAndNumbers(std::size_t numbers) {
   return [numbers](const Args& args) -> CommandResult {
     if (args.size() != 1 + numbers)
-      return CommandResult::Failed("takes " + std::to_string(1 + numbers) + (numbers ? " arguments" : " argument") + ", found " +
-             std::to_string(args.size()));
+      return CommandResult::Failed("takes " + std::to_string(1 + numbers) + (numbers ? " arguments" : " argument") +
+                                   ", found " + std::to_string(args.size()));
     if (CommandResult bad = CheckPath(args[0]); !bad) return bad;
     for (std::size_t i = 1; i <= numbers; ++i) {
       double value = 0;
@@ -129,7 +129,9 @@ CommandResult ScrollIntoView(ScriptContext& context, const Args& args) {
     if (view && view->Enabled()) view->ScrollIntoView(*object);
   }
   context.engine.RunFrame();
-  return WhyNotVisible(*object).empty() ? CommandResult::Passed() : CommandResult::Failed(Quote(args[0]) + " is not visible: " + WhyNotVisible(*object));
+  return WhyNotVisible(*object).empty()
+             ? CommandResult::Passed()
+             : CommandResult::Failed(Quote(args[0]) + " is not visible: " + WhyNotVisible(*object));
 }
 
 CommandResult ResizeArgs(const Args& args) {
@@ -214,8 +216,12 @@ void AddUiScriptCommands(ScriptDriver& driver) {
   driver.AddCommand("scroll", {"scroll PATH DY", PathAndNumbers(1), Scroll});
   driver.AddCommand("scroll-into-view", {"scroll-into-view PATH", PathAndNumbers(0), ScrollIntoView});
   driver.AddCommand("resize", {"resize WIDTHxHEIGHT", ResizeArgs, Resize});
-  driver.AddCommand("expect-reachable", {"expect-reachable", [](const Args& args) -> CommandResult {
-                       return args.empty() ? CommandResult::Passed() : CommandResult::Failed("takes no arguments, found " + std::to_string(args.size()));
-                     }, ExpectReachable});
+  driver.AddCommand("expect-reachable", {"expect-reachable",
+                                         [](const Args& args) -> CommandResult {
+                                           return args.empty() ? CommandResult::Passed()
+                                                               : CommandResult::Failed("takes no arguments, found " +
+                                                                                       std::to_string(args.size()));
+                                         },
+                                         ExpectReachable});
   driver.AddCommand("expect-visible", {"expect-visible PATH", PathAndNumbers(0), ExpectVisible});
 }

@@ -1,13 +1,14 @@
+#include "automation/ScriptDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <streambuf>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "UiFixture.h"
-#include "automation/ScriptDriver.h"
 #include "platform/base/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Display.h"
@@ -193,7 +194,8 @@ TEST_F(ScriptDriverTest, AddedCommandsParseAndRun) {
   std::vector<std::string> seen;
   driver_.AddCommand("note", {"note TEXT",
                               [](const ScriptDriver::Args& args) {
-                                return args.size() == 1 ? CommandResult::Passed() : CommandResult::Failed("takes one text");
+                                return args.size() == 1 ? CommandResult::Passed()
+                                                        : CommandResult::Failed("takes one text");
                               },
                               [&seen](ScriptContext&, const ScriptDriver::Args& args) {
                                 seen.push_back(args[0]);
@@ -209,8 +211,9 @@ TEST_F(ScriptDriverTest, AddedCommandsParseAndRun) {
 void AddSay(ScriptDriver& driver) {
   driver.AddCommand("say", {"say LEVEL TEXT [COUNT]",
                             [](const ScriptDriver::Args& args) {
-                              return args.size() == 2 || args.size() == 3 ? CommandResult::Passed()
-                                                                          : CommandResult::Failed("takes 2 or 3 arguments");
+                              return args.size() == 2 || args.size() == 3
+                                         ? CommandResult::Passed()
+                                         : CommandResult::Failed("takes 2 or 3 arguments");
                             },
                             [](ScriptContext&, const ScriptDriver::Args& args) {
                               const long count = args.size() == 3 ? std::stol(args[2]) : 1;
