@@ -147,7 +147,9 @@ CatalogueItem ReadItem(const SceneValue& value, bool skin) {
     if (!IsPathBelowRoot(path)) Bad("the file \"" + path + "\" is not a path below the assets");
     item.files.emplace(path, ReadFileEntry(entry, path));
   }
-  CheckRecord(Member(value, "record", SceneValue::Kind::Object, "an object"), skin ? kSkinShape : kModShape, item);
+  const SceneValue& record = Member(value, "record", SceneValue::Kind::Object, "an object");
+  CheckRecord(record, skin ? kSkinShape : kModShape, item);
+  if (!skin) item.nameKey = record.Find("ModName")->AsString();
   return item;
 }
 

@@ -33,7 +33,7 @@ struct CatalogueFile {
 
 struct CatalogueItem {
   std::string id;         // [a-z0-9-], unique among the items of its kind
-  std::string nameKey;    // skins only: the key of the skin's name in "translations"
+  std::string nameKey;    // the key of the name in "translations" (a mod's record's ModName)
   std::vector<std::string> tags;
   std::string added;
   std::string updated;
