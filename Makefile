@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 APP = build/$(PRESET)/src/modshelf
 TOUR = assets/scripts/tour.script
 
-.PHONY: run test deps build build-app build-test sanitize clean bench bench-hostile catalogue test-armhf test-arm64 fuzz soak install package
+.PHONY: run test deps build build-app build-test sanitize clean bench bench-large bench-hostile catalogue test-armhf test-arm64 fuzz soak install package
 
 deps:
 	@bash tools/install-deps.sh
@@ -87,6 +87,10 @@ test-arm64: build-test
 BENCH_CPUS ?= 2,3
 bench: build
 	@/usr/bin/python3 -B bench/table.py --build build/$(PRESET) --cpus $(BENCH_CPUS) --out build/$(PRESET)/bench-table.md $(BENCH_ARGS)
+
+# The catalogues at 26, 2,600, 10,000 and 100,000 mods and 30 and 3,000 skins (bench/README.md).
+bench-large: build
+	@/usr/bin/python3 -B bench/large_catalogue.py --build build/$(PRESET) --cpus $(BENCH_CPUS) --out build/$(PRESET)/large-table.md $(BENCH_ARGS)
 
 # Peak memory and time of each hostile catalogue case, through validate and the app.
 bench-hostile: build
