@@ -46,7 +46,7 @@ void Object::RefreshActiveInHierarchy() noexcept {
 void Object::SetRect(const RectTransform& rect) {
   if (rect == rect_) return;
   rect_ = rect;
-  TreeChanges::Mark();
+  rectChangedAt_ = TreeChanges::Move();
 }
 
 void Object::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {

@@ -2,6 +2,7 @@
 // Object: a named node of a scene with an active flag, a rect transform, children and
 // components. Objects are owned by their scene (roots) or their parent (children).
 // Destroy() is deferred to the engine's destruction point of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -89,6 +90,10 @@ class Object : public std::enable_shared_from_this<Object> {
   // "Scene/Parent/Child" style path from the root.
   std::string Path() const;
 
+  // The TreeChanges version at which the rect last changed (0: never since it was made), so
+  // that whoever keeps placements can tell which subtrees moved.
+  std::uint64_t RectChangedAt() const noexcept { return rectChangedAt_; }
+
  private:
   template <class Part>
   void SetRectPart(Part RectTransform::*part, Part value) {
@@ -113,6 +118,7 @@ class Object : public std::enable_shared_from_this<Object> {
   bool destroyed_ = false;
   bool destroyPending_ = false;
   RectTransform rect_;
+  std::uint64_t rectChangedAt_ = 0;
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::shared_ptr<Object>> children_;

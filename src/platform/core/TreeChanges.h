@@ -6,6 +6,9 @@
 // an idle frame costs nothing that grows with the tree. Each engine counts its own tree's
 // changes (a state of its context, starting from the enclosing count).
 //
+// A change of the tree's shape (Mark) also moves the structure version; a rect that moves
+// (Move) moves only the version, and its object keeps the version it moved at, so the draw
+// list can place again only the subtrees that moved instead of walking the tree again.
 // Object's rect setters count only a real change, so reading a rectangle never does.
 #include <atomic>
 #include <cstdint>
@@ -17,13 +20,22 @@ namespace platform {
 class TreeChanges {
  public:
   static std::uint64_t Version() noexcept { return Count().value.load(std::memory_order_relaxed); }
-  static void Mark() noexcept { Count().value.fetch_add(1, std::memory_order_relaxed); }
+  static std::uint64_t StructureVersion() noexcept { return Count().structure.load(std::memory_order_relaxed); }
+  static void Mark() noexcept {
+    Counter& count = Count();
+    count.structure.fetch_add(1, std::memory_order_relaxed);
+    count.value.fetch_add(1, std::memory_order_relaxed);
+  }
+  // A rect moved; answers the version it moved at.
+  static std::uint64_t Move() noexcept { return Count().value.fetch_add(1, std::memory_order_relaxed) + 1; }
 
  private:
   struct Counter {
     Counter() = default;
-    Counter(const Counter& other) noexcept : value(other.value.load(std::memory_order_relaxed)) {}
+    Counter(const Counter& other) noexcept
+        : value(other.value.load(std::memory_order_relaxed)), structure(other.structure.load(std::memory_order_relaxed)) {}
     std::atomic<std::uint64_t> value{1};
+    std::atomic<std::uint64_t> structure{1};
   };
   static Counter& Count() noexcept { return EngineContext::OfThisThread().State<Counter>(); }
 };

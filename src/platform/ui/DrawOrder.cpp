@@ -42,35 +42,105 @@ struct Clip {
   bool on = false;
 };
 
-void CollectTree(Object& object, const Layout::Placement& placement, Clip clip, std::vector<PlacedGraphic>& out) {
-  Rect rect = placement.OnCanvas();
-  const bool visible = !IsEmpty(rect) && (!clip.on || !IsEmpty(Intersect(rect, clip.rect)));
-  for (const auto& component : object.Components())
-    if (auto* canvas = dynamic_cast<Canvas*>(component.get()); canvas && !canvas->Enabled()) return;
-  if (visible)
+// One object of the drawn tree, in drawing order (a parent before its subtree), with what
+// the walk found on it and where it was placed. Its graphics and masks change only with the
+// tree's structure; its placement and clips also when it or an object above it moves.
+struct Node {
+  Object* object;
+  std::int32_t parent;  // -1: a canvas root, placed over the whole canvas
+  std::uint32_t end;    // one past the last node of its subtree
+  std::uint32_t firstGraphic;
+  std::uint32_t graphicCount;
+  bool masks;
+  Layout::Placement placement;
+  Clip clip;      // the clip it draws under
+  Clip clipBelow; // the clip its children draw under
+};
+
+Clip ClipBelow(const Node& node) {
+  if (!node.masks) return node.clip;
+  const Rect rect = node.placement.OnCanvas();
+  return {node.clip.on ? Intersect(node.clip.rect, rect) : rect, true};
+}
+
+// The tree as nodes: what a frame's list is made from without walking it again.
+struct Tree {
+  std::vector<Node> nodes;
+  std::vector<Graphic*> graphics;
+
+  void Clear() {
+    nodes.clear();
+    graphics.clear();
+  }
+
+  void Add(Object& object, std::int32_t parent, const Layout::Placement& placement, const Clip& clip) {
+    for (const auto& component : object.Components())
+      if (auto* canvas = dynamic_cast<Canvas*>(component.get()); canvas && !canvas->Enabled()) return;
+    const auto index = static_cast<std::int32_t>(nodes.size());
+    Node node{&object, parent, 0, static_cast<std::uint32_t>(graphics.size()), 0, HasEnabledMask(object), placement,
+              clip, {}};
     for (const auto& component : object.Components())
       if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled() && !graphic->IsDestroyed())
-        out.push_back({graphic, rect, clip.rect, clip.on});
-  if (HasEnabledMask(object)) clip = {clip.on ? Intersect(clip.rect, rect) : rect, true};
-  for (const auto& child : object.Children())
-    if (child->ActiveSelf() && !child->IsDestroyed())
-      CollectTree(*child, Layout::Child(placement, child->Rect()), clip, out);
-}
+        graphics.push_back(graphic);
+    node.graphicCount = static_cast<std::uint32_t>(graphics.size()) - node.firstGraphic;
+    node.clipBelow = ClipBelow(node);
+    nodes.push_back(node);
+    for (const auto& child : object.Children())
+      if (child->ActiveSelf() && !child->IsDestroyed())
+        Add(*child, index, Layout::Child(nodes[static_cast<std::size_t>(index)].placement, child->Rect()),
+            nodes[static_cast<std::size_t>(index)].clipBelow);
+    nodes[static_cast<std::size_t>(index)].end = static_cast<std::uint32_t>(nodes.size());
+  }
+
+  void Build() {
+    Clear();
+    if (!Engine::HasCurrent()) return;
+    std::vector<CanvasRoot> roots;
+    for (const SceneHandle& handle : Engine::Current().Scenes().LoadedScenes())
+      if (Scene* scene = handle.Get())
+        for (const auto& root : scene->Roots()) FindCanvasRoots(*root, roots);
+    std::stable_sort(roots.begin(), roots.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
+      return a.canvas->GetSortOrder() < b.canvas->GetSortOrder();
+    });
+    for (const CanvasRoot& root : roots)
+      if (root.canvas->Enabled()) Add(*root.object, -1, Layout::CanvasRoot(), {});
+  }
+
+  // Places again every object that moved after `since`, with its subtree; nothing else is
+  // visited but each node's one stamp.
+  void PlaceMoved(std::uint64_t since) {
+    std::size_t movedUntil = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      Node& node = nodes[i];
+      if (node.parent < 0) continue;  // a canvas root covers the canvas wherever its rect says
+      if (i >= movedUntil && node.object->RectChangedAt() <= since) continue;
+      const Node& parent = nodes[static_cast<std::size_t>(node.parent)];
+      node.placement = Layout::Child(parent.placement, node.object->Rect());
+      node.clip = parent.clipBelow;
+      node.clipBelow = ClipBelow(node);
+      movedUntil = std::max<std::size_t>(movedUntil, node.end);
+    }
+  }
+
+  // What is drawn: each node's graphics, unless its rectangle is empty or clipped away.
+  void Emit(std::vector<PlacedGraphic>& out) const {
+    out.clear();
+    for (const Node& node : nodes) {
+      if (node.graphicCount == 0) continue;
+      const Rect rect = node.placement.OnCanvas();
+      if (IsEmpty(rect) || (node.clip.on && IsEmpty(Intersect(rect, node.clip.rect)))) continue;
+      for (std::uint32_t g = 0; g < node.graphicCount; ++g)
+        out.push_back({graphics[node.firstGraphic + g], rect, node.clip.rect, node.clip.on});
+    }
+  }
+};
 
 }  // namespace
 
 void DrawOrder::Collect(std::vector<PlacedGraphic>& out) {
-  out.clear();
-  if (!Engine::HasCurrent()) return;
-  std::vector<CanvasRoot> roots;
-  for (const SceneHandle& handle : Engine::Current().Scenes().LoadedScenes())
-    if (Scene* scene = handle.Get())
-      for (const auto& root : scene->Roots()) FindCanvasRoots(*root, roots);
-  std::stable_sort(roots.begin(), roots.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
-    return a.canvas->GetSortOrder() < b.canvas->GetSortOrder();
-  });
-  for (const CanvasRoot& root : roots)
-    if (root.canvas->Enabled()) CollectTree(*root.object, Layout::CanvasRoot(), {}, out);
+  Tree tree;
+  tree.Build();
+  tree.Emit(out);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -89,7 +159,10 @@ namespace {
 // at this engine's graphics).
 struct CurrentList {
   std::uint64_t version = 0;
+  std::uint64_t structure = 0;
   std::uint64_t rebuilds = 0;
+  std::uint64_t updates = 0;
+  Tree tree;
   std::vector<PlacedGraphic> graphics;
 };
 CurrentList& TheCurrentList() {
@@ -100,15 +173,23 @@ CurrentList& TheCurrentList() {
 const std::vector<PlacedGraphic>& DrawOrder::Current() {
   CurrentList& list = TheCurrentList();
   const std::uint64_t version = TreeChanges::Version();
-  if (version != list.version) {
-    Collect(list.graphics);
-    list.version = version;
+  if (version == list.version) return list.graphics;
+  const std::uint64_t structure = TreeChanges::StructureVersion();
+  if (structure != list.structure) {
+    list.tree.Build();
+    list.structure = structure;
     ++list.rebuilds;
+  } else {
+    list.tree.PlaceMoved(list.version);
+    ++list.updates;
   }
+  list.tree.Emit(list.graphics);
+  list.version = version;
   return list.graphics;
 }
 
 std::uint64_t DrawOrder::Rebuilds() noexcept { return TheCurrentList().rebuilds; }
+std::uint64_t DrawOrder::Updates() noexcept { return TheCurrentList().updates; }
 
 std::vector<PlacedGraphic> DrawOrder::Collect() {
   std::vector<PlacedGraphic> out;

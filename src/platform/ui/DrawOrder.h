@@ -34,12 +34,16 @@ class DrawOrder {
   // Fills `out` (cleared first) from the current engine's loaded scenes.
   static void Collect(std::vector<PlacedGraphic>& out);
   static std::vector<PlacedGraphic> Collect();
-  // The same list, kept between calls and collected again only when the tree changed
-  // (TreeChanges) or another engine is current, so an idle frame walks nothing. Valid
-  // until the next call; main thread only.
+  // The same list, kept between calls and collected again only when the tree's structure
+  // changed (TreeChanges) or another engine is current, so an idle frame walks nothing.
+  // When only rects moved, the tree kept from the last collection is placed again where it
+  // moved and the list made from it, with no look at components. Valid until the next
+  // call; main thread only.
   static const std::vector<PlacedGraphic>& Current();
-  // How many times Current() collected the list.
+  // How many times Current() collected the list, and how many times it placed moved
+  // objects again instead.
   static std::uint64_t Rebuilds() noexcept;
+  static std::uint64_t Updates() noexcept;
 
   // The topmost raycast target whose rectangle holds `point` (canvas units), or null.
   static Graphic* RaycastTop(const std::vector<PlacedGraphic>& graphics, Vec2 point);

@@ -121,7 +121,8 @@ TEST_F(DisplayTest, UnchangedFramesAreNotDrawnAgain) {
 }
 
 // Nothing changing, a frame neither collects the draw list nor draws; a widget's own
-// change redraws without collecting, a change of the tree collects once.
+// change redraws without collecting, a change of the tree collects once, a move updates
+// the list once.
 TEST_F(DisplayTest, IdleFramesCollectNothingAndDrawNothing) {
   Display display(Engine(), Options(true));
   Engine().RunFrames(5);
@@ -139,9 +140,11 @@ TEST_F(DisplayTest, IdleFramesCollectNothingAndDrawNothing) {
   EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 1);
   EXPECT_EQ(display.FramesDrawn(), drawn + 2);
   Object& icon = Find("Icon");
+  const auto updates = DrawOrder::Updates();
   icon.SetPosition({icon.Rect().position.x + 10, icon.Rect().position.y});
   Engine().RunFrames(3);
-  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 2);
+  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 1);  // moved: placed again, not collected
+  EXPECT_EQ(DrawOrder::Updates(), updates + 1);
   EXPECT_EQ(display.FramesDrawn(), drawn + 3);
 }
 

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UiFixture.h"
 #include "platform/ui/DrawOrder.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 
 using namespace platform;
@@ -112,6 +118,65 @@ TEST_F(LayoutTest, DrawOrder_LeavesOutWhatIsNotShown) {
     SCOPED_TRACE(o->Name());
     EXPECT_FALSE(DrawOrder::IsShown(*o));
   }
+}
+
+// Moving rects places again only what moved, with no new collection: after each move, the
+// kept list is the list a fresh walk of the tree gives, including what a move brings into a
+// mask's view or takes out of it.
+TEST_F(LayoutTest, DrawOrder_MovesMatchAFreshCollection) {
+  auto& canvas = MakeCanvas("Canvas");
+  auto& viewport = testsupport::MakeChild("Viewport", canvas, 100, 100, 300, 200);
+  viewport.AddComponent<RectMask>();
+  viewport.AddComponent<Image>();
+  auto& content = testsupport::MakeChild("Content", viewport, 0, 0, 300, 900);
+  std::vector<Object*> rows;
+  for (int i = 0; i < 6; ++i) {
+    auto& row = testsupport::MakeChild("Row" + std::to_string(i), content, 0, 150.0f * static_cast<float>(i), 300, 140);
+    row.AddComponent<Image>();
+    auto& inner = testsupport::MakeChild("Inner", row, 10, 10, 100, 100);
+    inner.AddComponent<RectMask>();
+    testsupport::MakeChild("Icon", inner, 50, 50, 100, 100).AddComponent<Image>();
+    testsupport::MakeChild("Label", row, 120, 10, 170, 100).AddComponent<Text>();
+    rows.push_back(&row);
+  }
+  auto& outside = testsupport::MakeChild("Outside", canvas, 600, 100, 50, 50);
+  outside.AddComponent<Image>();
+
+  const auto same = [](const std::vector<PlacedGraphic>& a, const std::vector<PlacedGraphic>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].graphic != b[i].graphic || !(a[i].rect == b[i].rect) || a[i].clipped != b[i].clipped ||
+          (a[i].clipped && !(a[i].clip == b[i].clip)))
+        return false;
+    return true;
+  };
+  const std::size_t first = DrawOrder::Current().size();
+  const auto rebuilds = DrawOrder::Rebuilds();
+  const auto updates = DrawOrder::Updates();
+  const std::vector<std::function<void()>> moves = {
+      [&] { content.SetPosition({0, -300}); },                  // scrolled: rows leave, others come in
+      [&] { content.SetPosition({0, -620}); },
+      [&] { rows[5]->SetPosition({0, -2000}); },                // one row out of the view
+      [&] { rows[5]->FindChild("Inner")->SetSize({0, 100}); },  // its mask now hides all below
+      [&] { viewport.SetPosition({400, 100}); },                // the mask itself moves
+      [&] { rows[0]->SetScale({0, 1, 1}); },
+      [&] {
+        content.SetPosition({0, 0});
+        outside.SetSize({10, 10});
+      },
+  };
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    SCOPED_TRACE("move " + std::to_string(i));
+    moves[i]();
+    const auto& kept = DrawOrder::Current();
+    EXPECT_TRUE(same(kept, DrawOrder::Collect()));
+  }
+  EXPECT_NE(DrawOrder::Current().size(), first);
+  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds);
+  EXPECT_EQ(DrawOrder::Updates(), updates + moves.size());
+  rows[1]->SetActive(false);  // the tree's shape changed: collected again
+  EXPECT_TRUE(same(DrawOrder::Current(), DrawOrder::Collect()));
+  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 1);
 }
 
 }  // namespace

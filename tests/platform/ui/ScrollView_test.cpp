@@ -242,19 +242,23 @@ TEST_F(ScrollViewTest, ContentOutsideTheViewportIsAnErrorNotACrash) {
 
 namespace {
 
-// A scroll view at rest, the pointer resting over an entry: frames collect no draw list
-// (nothing is hit-tested again) until the content moves.
+// A scroll view at rest, the pointer resting over an entry: frames neither collect nor
+// update the draw list (nothing is hit-tested again) until the content moves.
 TEST_F(ScrollViewTest, AtRestFramesCollectNoDrawList) {
   Drag(CentreOf(7), {0, 300});
   view_->SetOffset(500);  // ends the fling
   events_.QueueMove(CentreOf(12));
   Engine().RunFrames(2);
   const auto rebuilds = DrawOrder::Rebuilds();
+  const auto updates = DrawOrder::Updates();
   Engine().RunFrames(30);
   EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds);
+  EXPECT_EQ(DrawOrder::Updates(), updates);
   view_->SetOffset(100);
   Engine().RunFrames(3);
-  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds + 1);
+  // The content moved: placed again, not collected.
+  EXPECT_EQ(DrawOrder::Rebuilds(), rebuilds);
+  EXPECT_EQ(DrawOrder::Updates(), updates + 1);
 }
 
 }  // namespace
