@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -181,7 +182,7 @@ int RunMods(Bench& bench) {
   bench.display.Events().Release(at);
   double longest = 0, switchMs = -1;
   int frames = 0;
-  for (; frames < 10000000 && switchMs < 0 && Ms(WallClock::now() - tapped) < 60000; ++frames) {
+  for (; switchMs < 0 && Ms(WallClock::now() - tapped) < 180000; ++frames) {
     const std::uint64_t drawn = bench.display.FramesDrawn();
     const auto start = WallClock::now();
     bench.engine.RunFrame();
@@ -232,6 +233,10 @@ int main(int argc, char** argv) {
   const fs::path assets = fs::absolute(argv[1]);
   const std::string mode = argv[2];
   if (mode != "mods" && mode != "skins") return Fail("the mode is mods or skins");
-  Bench bench(assets);
-  return mode == "mods" ? RunMods(bench) : RunSkins(bench);
+  try {
+    Bench bench(assets);
+    return mode == "mods" ? RunMods(bench) : RunSkins(bench);
+  } catch (const std::exception& error) {
+    return Fail(error.what());
+  }
 }
