@@ -1,7 +1,8 @@
 #pragma once
 // SceneReader: reads a scene file (with the prefab files it instances) and checks it
-// against the registered component types, before anything of the scene is created. Safe to use on a worker thread while the
-// registry is not being changed.
+// against the registered component types, before anything of the scene is created: the
+// expansion pass (SceneExpansion) reads the tree, the checking pass (SceneCheck) its fields.
+// Safe to use on a worker thread while the registry is not being changed.
 #include <filesystem>
 #include <memory>
 #include <string>
