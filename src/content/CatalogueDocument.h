@@ -64,6 +64,9 @@ struct CatalogueDocument {
   std::shared_ptr<const platform::SceneValue> skinInstances;
   // One line per skipped item: "<kind> <n> (<id>): <why>".
   std::vector<std::string> skipped;
+  // Files of a served document that the app does not have (add-ons and skin textures,
+  // "streaming/..."), by path: they are fetched by their hash when asked for.
+  std::map<std::string, CatalogueFile, std::less<>> remoteFiles;
 };
 
 // Reads `bytes` as a catalogue document; `origin` names it in messages. Skipped items are

@@ -27,7 +27,7 @@ class FileCheck {
     std::error_code error;
     const auto size = std::filesystem::file_size(where, error);
     if (error || !std::filesystem::is_regular_file(where, error))
-      return "its file \"" + path + "\" is not among the app's files (files are not fetched yet)";
+      return "its file \"" + path + "\" is not among the app's files";
     if (size != file.size) return "its file \"" + path + "\" has another size than the document gives";
     try {
       const auto bytes = platform::ByteBuffer::ReadFile(where);
@@ -45,29 +45,41 @@ class FileCheck {
 
 }  // namespace
 
+bool IsFetchedWhenServed(std::string_view path) { return path.starts_with("streaming/"); }
+
 std::shared_ptr<const CatalogueDocument> WithLocalFiles(std::shared_ptr<const CatalogueDocument> document,
-                                                        const std::filesystem::path& assets, std::string_view origin) {
+                                                        const std::filesystem::path& assets, std::string_view origin,
+                                                        bool served) {
   FileCheck check(assets);
   auto result = std::make_shared<CatalogueDocument>();
   result->version = document->version;
   result->expires = document->expires;
   result->strings = document->strings;
   result->skipped = document->skipped;
-  bool dropped = false;
+  bool changed = false;
   auto filter = [&](const std::vector<CatalogueItem>& items, const platform::SceneValue& instances,
                     std::vector<CatalogueItem>& kept, std::shared_ptr<const platform::SceneValue>& keptInstances,
                     const char* kind) {
     platform::SceneValue::Array entries;
     for (std::size_t i = 0; i < items.size(); ++i) {
       std::optional<std::string> problem;
-      for (const auto& [path, file] : items[i].files)
-        if ((problem = check.Problem(path, file))) break;
+      std::vector<std::pair<std::string, CatalogueFile>> fetched;
+      for (const auto& [path, file] : items[i].files) {
+        if (!(problem = check.Problem(path, file))) continue;
+        if (!served || !IsFetchedWhenServed(path)) break;
+        fetched.emplace_back(path, file);
+        problem.reset();
+      }
       if (problem) {
         const std::string line = std::string(kind) + " " + items[i].id + ": " + *problem;
         platform::log::Warning(std::string(origin) + ": skipped " + line);
         result->skipped.push_back(line);
-        dropped = true;
+        changed = true;
         continue;
+      }
+      for (auto& [path, file] : fetched) {
+        result->remoteFiles.insert_or_assign(path, file);
+        changed = true;
       }
       kept.push_back(items[i]);
       entries.push_back(instances.AsArray()[i]);
@@ -76,6 +88,6 @@ std::shared_ptr<const CatalogueDocument> WithLocalFiles(std::shared_ptr<const Ca
   };
   filter(document->mods, *document->modInstances, result->mods, result->modInstances, "mods");
   filter(document->skins, *document->skinInstances, result->skins, result->skinInstances, "skins");
-  if (!dropped) return document;
+  if (!changed) return document;
   return result;
 }

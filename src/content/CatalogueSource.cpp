@@ -95,6 +95,12 @@ CatalogueSource::~CatalogueSource() {
 
 CatalogueSource* CatalogueSource::Current() noexcept { return current; }
 
+bool CatalogueSource::ServesFiles() const noexcept { return url_.starts_with("http://") || url_.starts_with("https://"); }
+
+std::string CatalogueSource::FileUrl(std::string_view sha256) const {
+  return Joined(url_, "files/") + std::string(sha256);
+}
+
 CatalogueSource::Cached CatalogueSource::ReadCacheState() const {
   Cached state;
   std::error_code missing;
@@ -135,7 +141,7 @@ void CatalogueSource::ShowCached() {
     check.now = CatalogueNow();
     check.allowExpired = true;
     auto document = AcceptPublished(Bytes(bytes), ReadCacheState().signature, check, (cache_ / kDocument).string());
-    CatalogueShelf::Accept(assets_, WithLocalFiles(document, assets_, (cache_ / kDocument).string()));
+    CatalogueShelf::Accept(assets_, WithLocalFiles(document, assets_, (cache_ / kDocument).string(), ServesFiles()));
     SetState(offline_, HasExpired(*document, check.now));
     platform::log::Info("Catalogue: version " + std::to_string(document->version) + " from the cache " +
                         cache_.string() + (expired_ ? " (expired; kept until a fresh one is fetched)" : ""));
@@ -193,7 +199,7 @@ platform::Task<> CatalogueSource::Refresh() {
                             "\nsignature " + signature.body.substr(0, signature.body.find_first_of("\r\n")) + "\n";
         co_await platform::File::WriteAllBytesAsync(cache_ / kState, Buffer(state));
         if (!*alive) co_return;
-        const auto shown = WithLocalFiles(accepted, assets_, documentUrl);
+        const auto shown = WithLocalFiles(accepted, assets_, documentUrl, ServesFiles());
         CatalogueShelf::Accept(assets_, shown);
         platform::log::Info("Catalogue: version " + std::to_string(shown->version) + " taken from " + documentUrl +
                             " (" + std::to_string(shown->mods.size()) + " mods, " +

@@ -7,13 +7,15 @@
 // catalogue scene load on (CatalogueShelf). Offline, or when the server fails, what is
 // trusted stays, and the catalogue header shows its quiet "offline" label.
 //
-// Main thread only. Files the documents name are read from the bundled assets; fetching
-// files named by hash is not this class's job.
+// Main thread only. Files the documents name are read from the bundled assets; an http(s)
+// folder also serves each file as files/<sha256>, and a document from one may name add-ons
+// and skin textures the app does not have (ServedFiles fetches them).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/CatalogueDocument.h"
@@ -51,6 +53,11 @@ class CatalogueSource {
   platform::Event<> Changed;
 
   const std::string& Url() const noexcept { return url_; }
+  const std::filesystem::path& Assets() const noexcept { return assets_; }
+  // Whether the folder is fetched over http(s), so that it can serve files by hash.
+  bool ServesFiles() const noexcept;
+  // Where the folder serves the file of this hash.
+  std::string FileUrl(std::string_view sha256) const;
   const std::filesystem::path& CacheFolder() const noexcept { return cache_; }
 
  private:

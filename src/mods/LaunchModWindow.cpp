@@ -1,19 +1,23 @@
 #include "mods/LaunchModWindow.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ads/InterstitialTracker.h"
+#include "content/ServedFiles.h"
 #include "content/Utilities.h"
+#include "mods/DownloadProgressText.h"
 #include "mods/LaunchGameWindow.h"
 #include "mods/ModDescriptionWindow.h"
 #include "mods/ModFilePath.h"
 #include "mods/ModPrompt.h"
 #include "mods/RateWindow.h"
 #include "platform/async/Forget.h"
+#include "platform/base/Errors.h"
 #include "platform/core/Object.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/File.h"
@@ -41,6 +45,7 @@ void LaunchModWindow::Start() {
   _installButton->onClick().AddListener(this, &LaunchModWindow::ActivateModInstallation);
   _downloadButton->onClick().AddListener(this, &LaunchModWindow::ActivateDownloadPrompt);
   _backButton->onClick().AddListener(this, &LaunchModWindow::ActivateModDescription);
+  if (auto* cancel = _cancelButton.TryGet()) cancel->onClick().AddListener(this, &LaunchModWindow::ActivateCancelDownload);
   ActivateRatePrompt();
 }
 
@@ -51,6 +56,13 @@ void LaunchModWindow::OnDestroy() {
     button->onClick().RemoveListener(this, &LaunchModWindow::ActivateDownloadPrompt);
   if (auto* button = _backButton.TryGet())
     button->onClick().RemoveListener(this, &LaunchModWindow::ActivateModDescription);
+  if (auto* button = _cancelButton.TryGet())
+    button->onClick().RemoveListener(this, &LaunchModWindow::ActivateCancelDownload);
+  // A download does not outlive its window: leaving it cancels it.
+  if (_download) {
+    _download->onProgress = nullptr;
+    _download->Cancel();
+  }
 }
 
 std::shared_ptr<const ModData> LaunchModWindow::RecordFor(const char* step) const {
@@ -98,6 +110,7 @@ platform::Task<> LaunchModWindow::InstallThenLaunch() {
   if (failed) {
     // The user is told; the error still ends the task and reaches the log as before.
     Loading::TellInstallFailed(failed);
+    if (Loading::WasCancelled(failed)) co_return;  // the user's own choice, not a fault
     std::rethrow_exception(failed);
   }
   co_await ActivateLaunchGameWindow();
@@ -108,8 +121,52 @@ platform::Task<> LaunchModWindow::InstallMod() {
   const std::string modPath = record->ModPath();
   // Refused before anything is read, for the persistent-data side as much as the streaming one.
   ModFilePath::CheckRelative(modPath);
+  if (std::optional<Loading::ServedFile> served = Loading::FindServedFile(modPath)) {
+    co_await DownloadMod(std::move(*served), modPath);
+    co_return;
+  }
   platform::ByteBuffer bytes = co_await Loading::Utilities::GetFileDataBytes(modPath);
   co_await platform::File::WriteAllBytesBeneathAsync(platform::AppPaths::PersistentDataPath(), modPath, std::move(bytes));
+}
+
+platform::Task<> LaunchModWindow::DownloadMod(Loading::ServedFile served, std::string modPath) {
+  if (_download) throw platform::InvalidOperation("LaunchModWindow: " + modPath + " is being downloaded already");
+  platform::DownloadTarget target{served.url, platform::AppPaths::PersistentDataPath(), modPath, served.file.size,
+                                  served.file.sha256};
+  std::shared_ptr<platform::Download> download = platform::Download::Start(std::move(target));
+  _download = download;
+  ShowProgress(true);
+  download->onProgress = [this](std::uint64_t received, std::uint64_t total) { ShowProgressOf(received, total); };
+  std::exception_ptr failed;
+  try {
+    co_await download->Finished();
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  download->onProgress = nullptr;
+  if (_download == download) {
+    _download.reset();
+    ShowProgress(false);
+  }
+  if (failed) std::rethrow_exception(failed);
+}
+
+void LaunchModWindow::ActivateCancelDownload() {
+  if (_download) _download->Cancel();
+}
+
+void LaunchModWindow::ShowProgress(bool shown) {
+  if (auto* install = _installButton.TryGet()) GroupOf(*install).SetActive(!shown);
+  if (auto* bar = _progressBar.TryGet()) {
+    if (platform::Object* group = bar->GetObject().Parent()) group->SetActive(shown);
+  }
+  if (shown) ShowProgressOf(0, _download ? _download->Total() : 0);
+}
+
+void LaunchModWindow::ShowProgressOf(std::uint64_t received, std::uint64_t total) {
+  if (auto* bar = _progressBar.TryGet())
+    bar->SetValueWithoutNotify(total ? static_cast<float>(static_cast<double>(received) / static_cast<double>(total)) : 0.f);
+  if (auto* label = _progressLabel.TryGet()) label->SetText(DownloadProgressText(received, total));
 }
 
 platform::Task<> LaunchModWindow::ActivateLaunchGameWindow() {
@@ -138,5 +195,8 @@ platform::Task<> LaunchModWindow::LoadModDescriptionWindow() {
 void LaunchModWindow::DescribeFields(platform::FieldList<LaunchModWindow>& fields) {
   fields.Field("_downloadButton", &LaunchModWindow::_downloadButton)
       .Field("_installButton", &LaunchModWindow::_installButton)
-      .Field("_backButton", &LaunchModWindow::_backButton);
+      .Field("_backButton", &LaunchModWindow::_backButton)
+      .Field("_progressBar", &LaunchModWindow::_progressBar)
+      .Field("_progressLabel", &LaunchModWindow::_progressLabel)
+      .Field("_cancelButton", &LaunchModWindow::_cancelButton);
 }

@@ -11,6 +11,9 @@ namespace Loading {
 std::string_view InstallFailureNotice(const std::exception_ptr& error);
 std::string_view SaveFailureNotice(const std::exception_ptr& error);
 
+// Whether `error` is a download the user cancelled: told, but no fault to log.
+bool WasCancelled(const std::exception_ptr& error);
+
 // Shows the notice for `error`.
 void TellInstallFailed(const std::exception_ptr& error);
 void TellSaveFailed(const std::exception_ptr& error);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/Utilities.h"
+#include "content/ServedFiles.h"
 #include "platform/async/Forget.h"
 #include "platform/base/Errors.h"
 #include "platform/core/Object.h"
@@ -34,7 +34,7 @@ platform::Task<bool> SkinLoadWindow::ProcessPrompt(std::shared_ptr<const SkinDat
   std::exception_ptr failed;
   try {
     std::string skinName = skinData->SkinTexturePath();
-    platform::ByteBuffer bytes = co_await Loading::Utilities::GetFileDataBytes(skinName);
+    platform::ByteBuffer bytes = co_await Loading::GetCatalogueFileBytes(skinName);
     // Awaited: a save that fails must fail the prompt rather than count as done.
     std::string album = kAlbum;
     co_await platform::Gallery::SaveImageToGalleryAsync(std::move(bytes), std::move(album), std::move(skinName));

@@ -11,3 +11,10 @@ add_test(NAME road.content.served_catalogue
          COMMAND /usr/bin/python3 -B -m unittest -v served_catalogue_test
          WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/content/served)
 set_tests_properties(road.content.served_catalogue PROPERTIES ENVIRONMENT "MODSHELF=${MODSHELF_RUN};SDL_AUDIODRIVER=dummy")
+
+# Installs streamed from the served catalogue: resumed with a Range request after nginx's
+# worker is killed mid-file, refused when the add-on differs, cancelled with nothing left.
+add_test(NAME road.content.served_install
+         COMMAND /usr/bin/python3 -B -m unittest -v served_install_test
+         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/content/served)
+set_tests_properties(road.content.served_install PROPERTIES ENVIRONMENT "MODSHELF=${MODSHELF_RUN};SDL_AUDIODRIVER=dummy")

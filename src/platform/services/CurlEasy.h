@@ -48,6 +48,11 @@ class CurlEasy {
 
   CURLcode Perform() noexcept { return curl_easy_perform(curl_); }
 
+  // The options every GET of the app shares: http(s) only, also after a redirect; failing
+  // on an error status; bounded waits for the connection and for a stalled body; curl's
+  // message in `errorText` (CURL_ERROR_SIZE bytes, kept alive by the caller).
+  void SetGetOptions(const char* url, char* errorText);
+
  private:
   template <CURLoption Option, class Value>
   static constexpr bool AcceptsValue() {

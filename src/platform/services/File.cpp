@@ -13,6 +13,8 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <string_view>
@@ -206,7 +208,79 @@ void WriteIn(int folder, const std::string& leaf, const fs::path& path, const By
   ::fsync(folder);  // best effort: the rename itself has already happened
 }
 
+FileDescriptor OpenTargetFolder(const fs::path& root, const fs::path& normal, const fs::path& path) {
+  if (!IsFileName(normal.filename())) Fail(EISDIR, path, "not a file name");
+  try {
+    return OpenFolderBeneath(root, normal.parent_path(), false);
+  } catch (const std::system_error& error) {
+    throw std::system_error(error.code(), "cannot write " + path.string() + " (opening its folder)");
+  }
+}
+
 }  // namespace
+
+struct FileReplacement::State {
+  fs::path path;
+  FileDescriptor folder;
+  std::string leaf;
+  mode_t mode = 0;
+  std::optional<Temporary> temporary;
+  std::uint64_t size = 0;
+  std::uint64_t flushedTo = 0;
+  bool committed = false;
+};
+
+FileReplacement::FileReplacement(const fs::path& root, const fs::path& relative) : state_(std::make_unique<State>()) {
+  const fs::path normal = relative.lexically_normal();
+  state_->path = root / relative;
+  state_->folder = OpenTargetFolder(root, normal, state_->path);
+  state_->leaf = normal.filename().string();
+  state_->mode = TargetMode(state_->folder.Get(), state_->leaf, state_->path);
+  state_->temporary.emplace(state_->folder.Get(), state_->leaf, state_->path);
+}
+
+// The temporary goes before its folder's descriptor closes.
+FileReplacement::~FileReplacement() { state_->temporary.reset(); }
+
+void FileReplacement::Append(std::span<const std::uint8_t> bytes) {
+  State& state = *state_;
+  if (state.committed || !state.temporary) throw std::logic_error("FileReplacement: append after the commit");
+  WriteMemory(state.temporary->Fd(), bytes.data(), bytes.size(), 0, state.path);
+  state.size += bytes.size();
+  // The disk is set to work every few megabytes, so the commit's fsync waits for the tail only.
+  if (state.size - state.flushedTo >= kPieceBytes) {
+    StartWriteBack(state.temporary->Fd(), static_cast<std::size_t>(state.flushedTo),
+                   static_cast<std::size_t>(state.size - state.flushedTo));
+    state.flushedTo = state.size;
+  }
+}
+
+void FileReplacement::Restart() {
+  State& state = *state_;
+  if (state.committed || !state.temporary) throw std::logic_error("FileReplacement: restart after the commit");
+  if (::ftruncate(state.temporary->Fd(), 0) != 0 || ::lseek(state.temporary->Fd(), 0, SEEK_SET) != 0)
+    Fail(errno, state.path, "emptying the temporary file");
+  state.size = state.flushedTo = 0;
+}
+
+std::uint64_t FileReplacement::Size() const noexcept { return state_->size; }
+
+const fs::path& FileReplacement::Target() const noexcept { return state_->path; }
+
+void FileReplacement::Commit() {
+  State& state = *state_;
+  if (state.committed || !state.temporary) throw std::logic_error("FileReplacement: committed twice");
+  Temporary& temporary = *state.temporary;
+  if (::fchmod(temporary.Fd(), state.mode) != 0) Fail(errno, state.path, "setting permissions");
+  if (::fsync(temporary.Fd()) != 0) Fail(errno, state.path, "flushing");
+  if (int error = temporary.Close(); error != 0) Fail(error, state.path, "closing");
+  if (::renameat(state.folder.Get(), temporary.Name().c_str(), state.folder.Get(), state.leaf.c_str()) != 0)
+    Fail(errno, state.path, "replacing");
+  temporary.Keep();
+  state.committed = true;
+  state.temporary.reset();
+  ::fsync(state.folder.Get());  // best effort: the rename itself has already happened
+}
 
 void File::WriteAllBytes(const fs::path& path, const ByteBuffer& bytes) {
   if (!IsFileName(path.filename())) Fail(EISDIR, path, "not a file name");
@@ -219,13 +293,7 @@ void File::WriteAllBytes(const fs::path& path, const ByteBuffer& bytes) {
 void File::WriteAllBytesBeneath(const fs::path& root, const fs::path& relative, const ByteBuffer& bytes) {
   const fs::path path = root / relative;
   const fs::path normal = relative.lexically_normal();
-  if (!IsFileName(normal.filename())) Fail(EISDIR, path, "not a file name");
-  FileDescriptor folder;
-  try {
-    folder = OpenFolderBeneath(root, normal.parent_path(), false);
-  } catch (const std::system_error& error) {
-    throw std::system_error(error.code(), "cannot write " + path.string() + " (opening its folder)");
-  }
+  FileDescriptor folder = OpenTargetFolder(root, normal, path);
   WriteIn(folder.Get(), normal.filename().string(), path, bytes);
 }
 

@@ -4,7 +4,10 @@
 // over the target; on any failure the temporary is removed and an earlier file stays as
 // it was. No folder is created on the way.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 
 #include "platform/async/Task.h"
 #include "platform/base/ByteBuffer.h"
@@ -40,6 +43,32 @@ class File {
   // when `recursive`. Call at start-up, before any write of this run begins. Returns how
   // many were removed; each is logged, and a folder that cannot be read is skipped.
   static std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder, bool recursive = false);
+};
+
+// A replacement of `relative` beneath `root` written in pieces, for a file too large to
+// hold in memory: its temporary sits in the target's folder (opened beneath the root, as
+// WriteAllBytesBeneath does), Commit flushes it and renames it over the target, and a
+// replacement destroyed without a commit removes its temporary, leaving an earlier file as
+// it was. One thread at a time; failures throw std::system_error naming the target.
+class FileReplacement {
+ public:
+  FileReplacement(const std::filesystem::path& root, const std::filesystem::path& relative);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  void Append(std::span<const std::uint8_t> bytes);
+  // Empties the temporary, to write it again from the start.
+  void Restart();
+  std::uint64_t Size() const noexcept;
+  // Flushes, renames over the target and keeps the file. Once only.
+  void Commit();
+  // The target, for messages.
+  const std::filesystem::path& Target() const noexcept;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform

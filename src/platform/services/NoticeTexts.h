@@ -26,6 +26,7 @@ inline constexpr std::string_view kAdvertFailed = "ui.notice.advert.failed";
 inline constexpr std::string_view kDownloadFailed = "ui.notice.download.failed";
 inline constexpr std::string_view kDownloadCancelled = "ui.notice.download.cancelled";
 inline constexpr std::string_view kOffline = "ui.notice.download.offline";
+inline constexpr std::string_view kDownloadDamaged = "ui.notice.download.damaged";
 }  // namespace notice
 
 // Shows the text of `key` from the table "translations" as a notice on the current

@@ -38,6 +38,29 @@ std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
   return ToHex(digest);
 }
 
+struct Sha256Stream::State {
+  crypto_hash_sha256_state sodium;
+};
+
+Sha256Stream::Sha256Stream() : state_(std::make_unique<State>()) { Reset(); }
+Sha256Stream::~Sha256Stream() = default;
+
+void Sha256Stream::Update(std::span<const std::uint8_t> bytes) {
+  crypto_hash_sha256_update(&state_->sodium, bytes.data(), bytes.size());
+}
+
+void Sha256Stream::Reset() {
+  StartSodium();
+  crypto_hash_sha256_init(&state_->sodium);
+}
+
+std::string Sha256Stream::Hex() const {
+  crypto_hash_sha256_state copy = state_->sodium;
+  std::array<std::uint8_t, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256_final(&copy, digest.data());
+  return ToHex(digest);
+}
+
 std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text, std::size_t size) {
   if (text.size() != 2 * size) return std::nullopt;
   std::vector<std::uint8_t> bytes(size);

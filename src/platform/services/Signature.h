@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,24 @@ std::string ToHex(std::span<const std::uint8_t> bytes);
 
 // Lower-case hex of the SHA-256 of `bytes`.
 std::string Sha256Hex(std::span<const std::uint8_t> bytes);
+
+// SHA-256 of bytes that come in pieces (a download as it arrives).
+class Sha256Stream {
+ public:
+  Sha256Stream();
+  ~Sha256Stream();
+  Sha256Stream(const Sha256Stream&) = delete;
+  Sha256Stream& operator=(const Sha256Stream&) = delete;
+  void Update(std::span<const std::uint8_t> bytes);
+  // Back to the hash of nothing.
+  void Reset();
+  // Lower-case hex of the bytes so far; the stream can go on afterwards.
+  std::string Hex() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Hex digits (either case) as bytes; none for an odd length or a character that is not a
 // hex digit, or a length other than `size` bytes.

@@ -16,7 +16,6 @@
 #include <system_error>
 #include <utility>
 
-#include "BuildSettings.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/async/MainThread.h"
@@ -52,11 +51,6 @@ struct WebOutcome {
 namespace {
 
 using detail::WebOutcome;
-
-constexpr long kBufferBytes = 512L * 1024;
-constexpr long kConnectTimeoutSeconds = 30;
-// A transfer that moves nothing for this long is given up, so a worker is never held forever.
-constexpr long kStallSeconds = 60;
 
 struct Sink {
   const CurlEasy* curl = nullptr;
@@ -258,21 +252,7 @@ WebOutcome ReadLocalFile(const detail::WebTransfer& transfer) {
 
 // Sets every option of the transfer; throws CurlError naming the first one curl refuses.
 void Configure(CurlEasy& curl, const std::string& url, char* errorText, Sink& sink, curl_slist* headers) {
-  static const std::string agent = std::string("modshelf/") + buildsettings::kVersion;
-  curl.Set<CURLOPT_URL>(url.c_str());
-  curl.Set<CURLOPT_ERRORBUFFER>(errorText);
-  curl.Set<CURLOPT_NOSIGNAL>(1L);
-  curl.Set<CURLOPT_FAILONERROR>(1L);
-  curl.Set<CURLOPT_FOLLOWLOCATION>(1L);
-  curl.Set<CURLOPT_MAXREDIRS>(10L);
-  // Local files never come here, and a redirect may never turn a download into a read of one.
-  curl.Set<CURLOPT_PROTOCOLS_STR>("http,https");
-  curl.Set<CURLOPT_REDIR_PROTOCOLS_STR>("http,https");
-  curl.Set<CURLOPT_USERAGENT>(agent.c_str());
-  curl.Set<CURLOPT_BUFFERSIZE>(kBufferBytes);
-  curl.Set<CURLOPT_CONNECTTIMEOUT>(kConnectTimeoutSeconds);
-  curl.Set<CURLOPT_LOW_SPEED_LIMIT>(1L);
-  curl.Set<CURLOPT_LOW_SPEED_TIME>(kStallSeconds);
+  curl.SetGetOptions(url.c_str(), errorText);
   curl.Set<CURLOPT_WRITEFUNCTION>(WriteBody);
   curl.Set<CURLOPT_WRITEDATA>(static_cast<void*>(&sink));
   curl.Set<CURLOPT_NOPROGRESS>(0L);

@@ -94,13 +94,14 @@ class ServedCatalogueTest(unittest.TestCase):
     def publish(self, version, key=None, **options):
         return publish.publish(self.assets, self.site, key or self.key, version=version, **options)
 
-    def run_app(self, name, script, url=None, cache=None, when=None):
+    def run_app(self, name, script, url=None, cache=None, when=None, unhandled=False):
         """Plays `script`; `when` maps a log text to an action run once the app has logged it
-        (--verbose: the console then shows every line, as the log file does)."""
+        (--verbose: the console then shows every line, as the log file does). An error that
+        reaches the log as unhandled fails the run unless `unhandled` expects one."""
         folder = os.path.join(self.work, name)
         os.makedirs(folder)
         with open(os.path.join(folder, "run.script"), "w", encoding="utf-8") as handle:
-            handle.write(script + 'expect-no-log "Unhandled"\n')
+            handle.write(script + ("" if unhandled else 'expect-no-log "Unhandled"\n'))
         env = dict(os.environ, XDG_CACHE_HOME=cache or os.path.join(self.work, "cache"), SDL_AUDIODRIVER="dummy")
         command = [MODSHELF, "--assets", self.assets, "--data", os.path.join(folder, "data"),
                    "--pictures", os.path.join(folder, "pictures"), "--ads", os.path.join(REPO, "tests/mods/road/ads.json"),

@@ -178,4 +178,36 @@ TEST_F(FileTest, Write_FailingMidway_LeavesEarlierFileIntactAndNoTemporary) {
   EXPECT_THAT(Listing(Assets().Path()), ElementsAre("installed.bin"));
 }
 
+// A file written in pieces (a download): nothing shows at the target until the commit, an
+// abandoned one leaves the earlier file and no temporary, and Restart starts it over.
+TEST_F(FileTest, Replacement_InPieces_ShowsOnlyOnCommit_AndAnAbandonedOneLeavesNothing) {
+  const fs::path root = Assets().Path();
+  Assets().Write("mods/farm.mcaddon", "the earlier file");
+  {
+    platform::FileReplacement abandoned(root, "mods/farm.mcaddon");
+    abandoned.Append(Bytes("half of a"));
+    EXPECT_EQ(ReadText(root / "mods/farm.mcaddon"), "the earlier file");
+    EXPECT_EQ(Listing(root / "mods").size(), 2u) << "the temporary beside the target";
+  }
+  EXPECT_THAT(Listing(root / "mods"), ElementsAre("farm.mcaddon"));
+  EXPECT_EQ(ReadText(root / "mods/farm.mcaddon"), "the earlier file");
+
+  platform::FileReplacement replacement(root, "mods/farm.mcaddon");
+  replacement.Append(Bytes("bytes from a server that ignored the range"));
+  replacement.Restart();
+  replacement.Append(Bytes("new "));
+  replacement.Append(Bytes("file"));
+  EXPECT_EQ(replacement.Size(), 8u);
+  replacement.Commit();
+  EXPECT_EQ(ReadText(root / "mods/farm.mcaddon"), "new file");
+  EXPECT_THAT(Listing(root / "mods"), ElementsAre("farm.mcaddon"));
+  EXPECT_THROW(replacement.Commit(), std::logic_error);
+
+  for (const char* outside : {"../escaped.bin", "missing/folder.bin"}) {
+    SCOPED_TRACE(outside);
+    EXPECT_THROW(platform::FileReplacement(root, outside), std::system_error);
+  }
+  EXPECT_FALSE(fs::exists(root.parent_path() / "escaped.bin"));
+}
+
 }  // namespace
