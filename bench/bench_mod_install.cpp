@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchMemory.h"
 #include "app/RegisterComponents.h"
 #include "content/Utilities.h"
 #include "mods/LaunchModWindow.h"
@@ -36,11 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::size_t FileBytes() {
-  const char* mib = std::getenv("MODSHELF_BENCH_MIB");
-  return static_cast<std::size_t>(mib ? std::atol(mib) : 256) << 20;
-}
+using bench::FileBytes;
+using bench::PeakSampler;
 
 // The assets and data folders of the run, with the mod written once, in chunks.
 const fs::path& Root() {
@@ -84,42 +82,6 @@ class BenchRecord : public platform::Component {
  public:
   std::shared_ptr<const ModData> record;
   static void DescribeFields(platform::FieldList<BenchRecord>& fields) { fields.Field("_modData", &BenchRecord::record); }
-};
-
-std::size_t AnonymousKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("RssAnon:", 0) == 0) return std::strtoul(line.c_str() + 8, nullptr, 10);
-  return 0;
-}
-
-// Samples the anonymous resident memory every 10 ms while it lives (the buffer lives for the
-// whole write, hundreds of milliseconds, so nothing is missed).
-class PeakSampler {
- public:
-  PeakSampler() : base_(AnonymousKiB()), thread_([this] {
-    while (!stop_) {
-      peak_ = std::max<std::size_t>(peak_, AnonymousKiB());
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }) {}
-  ~PeakSampler() { Stop(); }
-  // The peak above the level at the start, in MiB.
-  double StopMiB() {
-    Stop();
-    return peak_ > base_ ? static_cast<double>(peak_ - base_) / 1024 : 0;
-  }
-
- private:
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  std::size_t base_;
-  std::atomic<std::size_t> peak_{0};
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
 };
 
 void Configure() {

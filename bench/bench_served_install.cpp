@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchMemory.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Download.h"
 #include "platform/services/Signature.h"
@@ -32,11 +33,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::size_t FileBytes() {
-  const char* mib = std::getenv("MODSHELF_BENCH_MIB");
-  return static_cast<std::size_t>(mib ? std::atol(mib) : 256) << 20;
-}
+using bench::FileBytes;
+using bench::PeakSampler;
 
 int Spawn(std::vector<std::string> words) {
   std::vector<char*> argv;
@@ -131,39 +129,6 @@ Site& TheSite() {
   static Site site;
   return site;
 }
-
-std::size_t AnonymousKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("RssAnon:", 0) == 0) return std::strtoul(line.c_str() + 8, nullptr, 10);
-  return 0;
-}
-
-class PeakSampler {
- public:
-  PeakSampler() : base_(AnonymousKiB()), thread_([this] {
-    while (!stop_) {
-      peak_ = std::max<std::size_t>(peak_, AnonymousKiB());
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }) {}
-  ~PeakSampler() { Stop(); }
-  double StopMiB() {
-    Stop();
-    return peak_ > base_ ? static_cast<double>(peak_ - base_) / 1024 : 0;
-  }
-
- private:
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  std::size_t base_;
-  std::atomic<std::size_t> peak_{0};
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 void BM_ServedInstall(benchmark::State& state) {
   Site& site = TheSite();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMemory.h"
 #include "platform/core/Engine.h"
 #include "platform/services/WebRequest.h"
 
@@ -23,11 +24,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::size_t FileBytes() {
-  const char* mib = std::getenv("MODSHELF_BENCH_MIB");
-  return static_cast<std::size_t>(mib ? std::atol(mib) : 256) << 20;
-}
+using bench::FileBytes;
 
 // Removes the file at exit, so no run leaves hundreds of MiB in the temporary folder.
 struct Cleanup {

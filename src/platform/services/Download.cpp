@@ -256,12 +256,15 @@ void Download::Cancel() {
   if (!finished_) transfer_->cancel = true;
 }
 
-// The step holds the download, so that its result always finds it; once the engine stops,
-// a step's result is dropped with it and the transfer ends with the last hold.
+// The worker holds the transfer only: the download itself is let go on the main thread,
+// where its waiters resume. A download let go meanwhile has cancelled the transfer, which
+// then ends at its next step, and that step's result finds no one.
 void Download::RunStep() {
-  mainthread::RunOnWorker([self = shared_from_this(), transfer = transfer_] {
+  mainthread::RunOnWorker([weak = weak_from_this(), transfer = transfer_] {
     transfer->Step();
-    mainthread::Post([self] { self->AfterStep(); });
+    mainthread::Post([weak] {
+      if (auto self = weak.lock()) self->AfterStep();
+    });
   });
 }
 

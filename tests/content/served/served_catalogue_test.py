@@ -41,7 +41,8 @@ TO_SKINS = """tap Mods/Canvas/Header/SkinsButton
 wait 1.5
 expect-scene MainSkins
 """
-INSTALL = f"""tap {GRID}/Lumberjack/Button
+# The mod road up to the tap on install.
+TO_INSTALL = f"""tap {GRID}/Lumberjack/Button
 wait 1.5
 expect-scene Screenshots
 tap Screenshots/Canvas/NextButton
@@ -58,7 +59,8 @@ wait 1
 tap AdPrompt/Canvas/Dialog/WatchButton
 wait 4.5
 tap ModLaunch/Canvas/Panel/InstallGroup/InstallButton
-wait 1.5
+"""
+INSTALL = TO_INSTALL + """wait 1.5
 expect-file data "lumberjack.mcaddon"
 expect-scene GameLaunch
 """

@@ -19,29 +19,11 @@ import served_catalogue_test as catalogue  # noqa: E402  (puts the tools on the 
 import document  # noqa: E402
 import publish  # noqa: E402
 
-GRID, START, TO_MODS = catalogue.GRID, catalogue.START, catalogue.TO_MODS
+START, TO_MODS, TO_INSTALL = catalogue.START, catalogue.TO_MODS, catalogue.TO_INSTALL
 ADDON = "streaming/lumberjack.mcaddon"
 PANEL = "ModLaunch/Canvas/Panel"
 NOTICE = "KeptAcrossScenes/Notices/Notice/Label"
 
-TO_LAUNCH = f"""tap {GRID}/Lumberjack/Button
-wait 1.5
-expect-scene Screenshots
-tap Screenshots/Canvas/NextButton
-wait 1.5
-tap ModInfo/Canvas/NextButton
-wait 1
-tap ModInfo/Canvas/NextButton
-wait 1.5
-expect-scene ModLaunch
-tap Rate/Canvas/Dialog/CloseButton
-wait 0.5
-tap {PANEL}/DownloadGroup/DownloadButton
-wait 1
-tap AdPrompt/Canvas/Dialog/WatchButton
-wait 4.5
-tap {PANEL}/InstallGroup/InstallButton
-"""
 TAKEN = 'expect-log "Catalogue: version 100 taken from"\n'
 
 
@@ -62,11 +44,12 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
     test_each_refusal_is_said_and_the_trusted_version_stays = None
     test_a_server_that_is_down_then_back = None
 
-    def publish_addon(self, data, served=None):
-        """Version 100 whose Lumberjack names `data` as its add-on; the site serves `served`."""
+    def publish_addon(self, data, served=None, kind="mods", path=ADDON):
+        """Version 100 whose first mod (or skin) names `data` as its add-on (or texture); the
+        site serves `served`."""
         doc = self.publish(100)
         entry = {"sha256": hashlib.sha256(data).hexdigest(), "size": len(data)}
-        doc["mods"][0]["files"][ADDON] = entry
+        doc[kind][0]["files"][path] = entry
         publish.write_file(os.path.join(self.site, "files", entry["sha256"]), data if served is None else served)
         encoded = document.encode(doc)
         publish.write_file(os.path.join(self.site, publish.SIGNATURE), publish.sign(encoded, self.key).encode("ascii"))
@@ -93,7 +76,7 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
         self.publish_addon(data)
         self.slow_files("96k")
         self.server.start()
-        script = (START + TAKEN + TO_MODS + TO_LAUNCH + "wait 8\n" +
+        script = (START + TAKEN + TO_MODS + TO_INSTALL + "wait 8\n" +
                   'expect-log "lumberjack.mcaddon: resuming at byte "\n' +
                   'expect-log "lumberjack.mcaddon is in place (262144 bytes, SHA-256 checked)"\n' +
                   "wait 1.5\nexpect-scene GameLaunch\n")
@@ -121,7 +104,7 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
             with self.subTest(case=name):
                 self.publish_addon(data, served)
                 self.server.restart()
-                script = (START + TAKEN + TO_MODS + TO_LAUNCH + "wait 3\n" +
+                script = (START + TAKEN + TO_MODS + TO_INSTALL + "wait 3\n" +
                           f'expect-log warning "{reason}"\n' + "expect-scene ModLaunch\n" +
                           f"expect-visible {PANEL}/InstallGroup\nexpect-hidden {PANEL}/ProgressGroup\n" +
                           'expect-no-file data "lumberjack.mcaddon"\n' +
@@ -134,7 +117,7 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
         self.publish_addon(addon_bytes(512 * 1024))
         self.slow_files("32k")
         self.server.start()
-        script = (START + TAKEN + TO_MODS + TO_LAUNCH + "wait 0.2\n" +
+        script = (START + TAKEN + TO_MODS + TO_INSTALL + "wait 0.2\n" +
                   f"expect-visible {PANEL}/ProgressGroup\nexpect-hidden {PANEL}/InstallGroup\n" +
                   "wait 2\n" + 'expect-log "lumberjack.mcaddon 10% ("\n' +
                   "wait 2\n" + 'expect-log "lumberjack.mcaddon 20% ("\n' +
@@ -146,6 +129,32 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
                   'expect-no-file data "lumberjack.mcaddon"\n')
         folder, _ = self.run_app("cancel", script)
         self.assertNothingLeft(folder)
+
+    def test_a_served_skin_texture_is_checked_before_it_goes_to_the_gallery(self):
+        # Another skin's texture stands in as a new build of the astronaut's, which the app lacks.
+        with open(os.path.join(self.assets, "streaming", "skins", "knight.png"), "rb") as handle:
+            texture = handle.read()
+        flipped = bytearray(texture)
+        flipped[len(texture) // 2] ^= 0x01
+        saved = 'expect-file pictures "Skins Minecraft/astronaut.png"\n'
+        cases = [
+            ("texture-good", texture, 'expect-log "skins/astronaut.png (http"\n' + saved, False),
+            ("texture-flipped", bytes(flipped), 'expect-log error "its SHA-256 is "\n' +
+             'expect-no-file pictures "Skins Minecraft/astronaut.png"\n' +
+             f'expect-text {NOTICE} "The downloaded file was damaged and has been discarded. Try again later."\n', True),
+        ]
+        for name, served, checks, unhandled in cases:
+            with self.subTest(case=name):
+                self.publish_addon(texture, served, kind="skins", path="streaming/skins/astronaut.png")
+                self.server.restart()
+                script = (START + TAKEN + TO_MODS + catalogue.TO_SKINS +
+                          "tap MainSkins/Canvas/Scroll/Grid/Astronaut/Button\nwait 1\nexpect-scene SkinLoad\n" +
+                          "tap SkinLoad/SkinPrompt/Panel/WatchAdButton\nwait 4.5\nwait 1.5\n" +
+                          "expect-no-scene SkinLoad\n" + checks)
+                folder, _ = self.run_app(name, script, cache=os.path.join(self.work, "cache-" + name), unhandled=unhandled)
+                if not unhandled:
+                    with open(os.path.join(folder, "pictures", "Skins Minecraft", "astronaut.png"), "rb") as handle:
+                        self.assertEqual(handle.read(), texture)
 
 
 if __name__ == "__main__":
