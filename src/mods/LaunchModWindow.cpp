@@ -144,11 +144,12 @@ platform::Task<> LaunchModWindow::DownloadMod(Loading::ServedFile served, std::s
     failed = std::current_exception();
   }
   download->onProgress = nullptr;
-  if (_download == download) {
-    _download.reset();
+  if (_download == download) _download.reset();
+  // A full bar stays until the game-launch window replaces this one.
+  if (failed) {
     ShowProgress(false);
+    std::rethrow_exception(failed);
   }
-  if (failed) std::rethrow_exception(failed);
 }
 
 void LaunchModWindow::ActivateCancelDownload() {
