@@ -200,14 +200,20 @@ int RunMods(Bench& bench) {
   platform::Object* scroll = FindPath("Mods", "Canvas/Scroll");
   auto* view = scroll ? scroll->GetComponent<platform::ScrollView>() : nullptr;
   if (!view) return Fail("no ScrollView on Mods/Canvas/Scroll");
-  // Down the list and back at a fling's pace, so that entries come into view and leave it.
-  const float travel = std::min(view->MaxOffset(), 6000.0f);
+  // Down the list and back at a fling's pace, so that entries come into view and leave it;
+  // the same way at every size (the bundled catalogue's whole height), once to warm up (its
+  // pictures decoded and arrived), then measured.
+  constexpr float kTravel = 2000;
+  if (view->MaxOffset() < kTravel) return Fail("the mods grid is too short to scroll " + std::to_string(kTravel));
   constexpr int kScrollFrames = 400;
-  const float step = travel / (kScrollFrames / 2);
-  const auto scrolled = bench.Frames(kScrollFrames, [&](int i) {
-    const int half = kScrollFrames / 2;
+  const auto downAndBack = [&](int i) {
+    constexpr int half = kScrollFrames / 2;
+    constexpr float step = kTravel / half;
     view->SetOffset(step * static_cast<float>(i < half ? i + 1 : kScrollFrames - i - 1));
-  });
+  };
+  bench.Frames(kScrollFrames, downAndBack);
+  bench.Settle();
+  const auto scrolled = bench.Frames(kScrollFrames, downAndBack);
   std::printf(
       "{\"switch_ms\": %.3f, \"open_longest_frame_ms\": %.3f, \"open_frames\": %d, \"rss_mib\": %.1f, "
       "\"peak_mib\": %.1f, \"idle_us\": %.3f, \"idle_cpu_us\": %.3f, \"scroll_ms\": %.4f, \"scroll_cpu_ms\": %.4f, "
