@@ -72,7 +72,7 @@ def in_process(runner, program, assets, mode):
                                preexec_fn=runner.limits, timeout=runner.args.timeout)
         if child.returncode != 0:
             tail = child.stderr.decode(errors="replace").strip().splitlines()[-1:] or [f"status {child.returncode}"]
-            return f"failed: {tail[0][:100]}"
+            return f"failed: {tail[0][:400]}"
         runs.append(json.loads(child.stdout.decode().strip().splitlines()[-1]))
     return {key: statistics.median(run[key] for run in runs) for key in runs[0]}
 
@@ -156,7 +156,15 @@ MOD_ROWS = [
 
 
 def table(mods, results, skins, skin_rows):
+    """The table, with each failure's reason once below it."""
     base = mods[0] if mods else None
+    notes = []
+
+    def failed(reason):
+        if reason not in notes:
+            notes.append(reason)
+        return f"failed ({notes.index(reason) + 1})"
+
     lines = ["| what | " + " | ".join(f"{n:,} mods" for n in mods) + " |",
              "|---|" + "---:|" * len(mods)]
     for label, side, key, digits in MOD_ROWS:
@@ -164,13 +172,15 @@ def table(mods, results, skins, skin_rows):
         for count in mods:
             row = results[count][0 if side == "bench" else 1]
             if isinstance(row, str):
-                cells.append(row)
+                cells.append(failed(f"{count:,} mods, {side}: {row.removeprefix('failed: ')}"))
                 continue
             value = row[key] / 1000 if key == "wall_ms" else row[key]
             cell = fmt(value, digits)
             first = results[base][0 if side == "bench" else 1]
             if count != base and not isinstance(first, str) and first[key]:
                 cell += f" ({row[key] / first[key]:.2f}×)"
+            if row.get("status"):
+                cell += " (problems listed)"
             cells.append(cell)
         lines.append(f"| {label} | " + " | ".join(cells) + " |")
     if skins:
@@ -179,8 +189,11 @@ def table(mods, results, skins, skin_rows):
         cells = []
         for count in skins:
             row = skin_rows[count]
-            cells.append(row if isinstance(row, str) else fmt(row["skins_idle_cpu_us"], 2))
+            cells.append(failed(f"{count:,} skins: {row.removeprefix('failed: ')}") if isinstance(row, str)
+                         else fmt(row["skins_idle_cpu_us"], 2))
         lines.append("| skins catalogue's idle frame, CPU µs | " + " | ".join(cells) + " |")
+    if notes:
+        lines += [""] + [f"({number}) {reason}" for number, reason in enumerate(notes, 1)]
     return "\n".join(lines) + "\n"
 
 
