@@ -18,7 +18,7 @@ void AddBackScriptCommand(ScriptDriver& driver) {
                                context.engine.RunFrame();
                                return CommandResult::Passed();
                              }});
-  driver.AddCommand("key", {"key tab|shift-tab|up|down|left|right|enter|space|pageup|pagedown|home|end",
+  driver.AddCommand("key", {"key tab|shift-tab|up|down|left|right|enter|space|pageup|pagedown|home|end|backspace|delete|paste",
                             [](const ScriptDriver::Args& args) -> CommandResult {
                               if (args.size() != 1) return CommandResult::Failed("key takes one key name");
                               return platform::KeyFromName(args[0])

@@ -5,6 +5,7 @@
 #include "automation/ScriptDriver.h"
 #include "automation/SoakScriptCommands.h"
 #include "automation/SummaryScriptCommand.h"
+#include "automation/TextScriptCommands.h"
 #include "automation/UiScriptCommands.h"
 
 void AddScriptCommands(ScriptDriver& driver) {
@@ -14,4 +15,5 @@ void AddScriptCommands(ScriptDriver& driver) {
   AddUiScriptCommands(driver);
   AddSoakScriptCommands(driver);
   AddSummaryScriptCommand(driver);
+  AddTextScriptCommands(driver);
 }

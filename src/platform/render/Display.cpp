@@ -14,11 +14,13 @@
 #include "platform/base/Log.h"
 #include "platform/core/TreeChanges.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/SdlTextInput.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenLayout.h"
+#include "platform/ui/TextInput.h"
 
 namespace platform {
 namespace {
@@ -38,6 +40,10 @@ std::optional<Key> KeyOf(const SDL_Keysym& pressed) {
     case SDLK_PAGEDOWN: return Key::PageDown;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_v: return (pressed.mod & KMOD_CTRL) ? std::optional(Key::Paste) : std::nullopt;
+    case SDLK_INSERT: return (pressed.mod & KMOD_SHIFT) ? std::optional(Key::Paste) : std::nullopt;
     default: return std::nullopt;
   }
 }
@@ -46,7 +52,11 @@ std::optional<Key> KeyOf(const SDL_Keysym& pressed) {
 
 
 struct Display::Impl {
-  Impl(Engine& e, DisplayOptions o) : engine(e), options(std::move(o)), events(e) {}
+  Impl(Engine& e, DisplayOptions o)
+      : engine(e),
+        options(std::move(o)),
+        events(e),
+        textInput([this] { return window; }, [this] { return ui ? &ui->Labels() : nullptr; }) {}
 
   Engine& engine;
   DisplayOptions options;
@@ -79,6 +89,7 @@ struct Display::Impl {
   bool dirty = true;
   bool fingerDown = false;
   SDL_FingerID finger = 0;
+  render::SdlTextInput textInput;
 
   bool OpenWindow(std::string& problem);
   void OpenHeadless();
@@ -126,6 +137,8 @@ std::uint64_t Display::Impl::Signature(const std::vector<PlacedGraphic>& graphic
 
 bool Display::Impl::OpenWindow(std::string& problem) {
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  // Compositions longer than SDL's event buffer come whole.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // Touch and mouse are one pointer here; SDL must not send each as the other too.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -325,6 +338,12 @@ void Display::Impl::Poll() {
           events.QueueLeave();
         }
         break;
+      case SDL_TEXTINPUT: events.QueueText(event.text.text); break;
+      case SDL_TEXTEDITING: events.QueueComposition(event.edit.text, event.edit.start); break;
+      case SDL_TEXTEDITING_EXT:
+        events.QueueComposition(event.editExt.text ? event.editExt.text : "", event.editExt.start);
+        SDL_free(event.editExt.text);
+        break;
       case SDL_KEYDOWN:
         // Escape, or a phone's back key, once per press (held keys repeat).
         if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat)
@@ -403,6 +422,9 @@ Display::Display(Engine& engine, DisplayOptions options) : impl_(std::make_uniqu
   d.UpdateSize();
   d.ui = std::make_unique<render::UiRenderer>(d.renderer, d.options.fontFile, d.headless ? d.target : nullptr);
   d.events.SetInputSource([&d] { d.Poll(); });
+  // SDL starts its text entry with the video; it runs only while a field edits.
+  SDL_StopTextInput();
+  TextInput::Of(engine).SetBackend(&d.textInput);
   // Each frame draws whatever changed in it, so drawing never asks for the next one.
   d.renderHook = engine.AddHook(FramePhase::Render, [this] { Render(); }, [] { return Clock::kNothingDue; });
   if (!d.headless) {
@@ -424,6 +446,7 @@ Display::~Display() {
   if (!impl_->headless) impl_->engine.GetClock().SetIdleWait({}, {});
   impl_->engine.RemoveHook(impl_->renderHook);
   impl_->events.SetInputSource(nullptr);
+  TextInput::Of(impl_->engine).SetBackend(nullptr);
   impl_->CloseTarget();
 }
 

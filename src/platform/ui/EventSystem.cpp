@@ -81,7 +81,7 @@ void EventSystem::OnInputPhase() {
   upThisFrame_ = false;
   if (poll_) poll_();
   while (!queue_.empty()) {
-    Queued input = queue_.front();
+    Queued input = std::move(queue_.front());
     queue_.pop_front();
     Handle(input);
   }
@@ -167,6 +167,9 @@ void EventSystem::Handle(const Queued& input) {
     case Kind::Key:
       if (key_) key_(input.key);
       break;
+    case Kind::Text:
+      if (text_) text_(input.text);
+      break;
   }
 }
 
@@ -192,6 +195,7 @@ void EventSystem::ApplyPress(Vec2 position) {
   UpdateHover();
   auto target = hovered_.lock();
   pressTarget_ = target;
+  if (pressWatcher_) pressWatcher_(target.get());
   dragHandler_.reset();
   scrollHandler_.reset();
   dragging_ = false;

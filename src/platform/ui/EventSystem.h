@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -68,6 +69,21 @@ class EventSystem {
   // A key (see Key.h), handled in order with the rest by the key handler.
   void QueueKey(Key key) { queue_.push_back({Kind::Key, {}, 0, key}); }
   void SetKeyHandler(std::function<void(Key)> handler) { key_ = std::move(handler); }
+  // Text from the keyboard or the input method, handled in order with the rest by the
+  // text handler: committed text (typed, or the input method's finished composition), or
+  // the composition under way (`caret` code points into it; empty text: it was dropped).
+  struct TextEvent {
+    bool composing = false;
+    std::string text;
+    int caret = 0;
+  };
+  void QueueText(std::string text) { queue_.push_back({Kind::Text, {}, 0, Key::Tab, {false, std::move(text), 0}}); }
+  void QueueComposition(std::string text, int caret) {
+    queue_.push_back({Kind::Text, {}, 0, Key::Tab, {true, std::move(text), caret}});
+  }
+  void SetTextHandler(std::function<void(const TextEvent&)> handler) { text_ = std::move(handler); }
+  // Told of every press before it goes to the handlers, with the object hit (or null).
+  void SetPressWatcher(std::function<void(Object*)> watcher) { pressWatcher_ = std::move(watcher); }
   // The wheel turned `notches` at `position` (positive: towards the user).
   void QueueScroll(Vec2 position, float notches) { queue_.push_back({Kind::Scroll, position, notches}); }
 
@@ -95,12 +111,13 @@ class EventSystem {
   Object* RaycastTop(Vec2 position);
 
  private:
-  enum class Kind { Press, Move, Release, Leave, Back, Scroll, Key };
+  enum class Kind { Press, Move, Release, Leave, Back, Scroll, Key, Text };
   struct Queued {
     Kind kind;
     Vec2 position;
     float notches = 0;
     Key key = Key::Tab;
+    TextEvent text{};
   };
   void BeginDrag();
   void OnInputPhase();
@@ -124,6 +141,8 @@ class EventSystem {
   std::function<void()> poll_;
   std::function<void()> back_;
   std::function<void(Key)> key_;
+  std::function<void(const TextEvent&)> text_;
+  std::function<void(Object*)> pressWatcher_;
   std::deque<Queued> queue_;
   // The tree and pointer position the hover was last found for.
   std::uint64_t hoverVersion_ = 0;

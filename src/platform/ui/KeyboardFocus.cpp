@@ -17,6 +17,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextField.h"
 
 namespace platform {
 namespace {
@@ -43,10 +44,23 @@ bool CanPress(const Object& object) {
   return button && button->IsActiveAndEnabled() && button->IsInteractable();
 }
 
+// The text field on `object` that can edit now, else null.
+TextField* EditableField(Object& object) {
+  auto* field = object.GetComponent<TextField>();
+  return field && field->IsActiveAndEnabled() && field->IsInteractable() ? field : nullptr;
+}
+
 bool CanFocus(Object& object) {
   if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return false;
   // One scrolled out of view counts: focusing it scrolls it into view.
-  return (CanPress(object) || MovableSlider(object)) && (DrawOrder::IsShown(object) || ScrollView::Around(object));
+  return (CanPress(object) || MovableSlider(object) || EditableField(object)) &&
+         (DrawOrder::IsShown(object) || ScrollView::Around(object));
+}
+
+bool IsWithin(const Object* inner, const Object& outer) {
+  for (const Object* o = inner; o; o = o->Parent())
+    if (o == &outer) return true;
+  return false;
 }
 
 void Collect(Object& object, std::vector<Object*>& out) {
@@ -98,8 +112,47 @@ KeyboardFocus::KeyboardFocus(Engine& engine) : engine_(engine) {
 
 Object* KeyboardFocus::Focused() const { return focused_.TryGet(); }
 
+TextField* KeyboardFocus::EditingField() const {
+  TextField* field = editing_.TryGet();
+  return field && field->IsEditing() ? field : nullptr;
+}
+
+void KeyboardFocus::Focus(Object* object) {
+  if (!object || !CanFocus(*object) || &object->GetScene() != TopmostScene(engine_)) return;
+  focused_ = *object;
+  if (auto* view = ScrollView::Around(*object)) view->ScrollIntoView(*object);
+  Follow();
+}
+
+void KeyboardFocus::Unfocus() {
+  focused_ = Ref<Object>();
+  Follow();
+}
+
+void KeyboardFocus::HandleText(const EventSystem::TextEvent& text) {
+  Follow();
+  TextField* field = EditingField();
+  if (!field) return;
+  if (text.composing) field->SetComposition(text.text, text.caret);
+  else field->Insert(text.text);
+}
+
+void KeyboardFocus::HandlePress(const Object* hit) {
+  TextField* field = EditingField();
+  if (field && !IsWithin(hit, field->GetObject())) Unfocus();
+}
+
 void KeyboardFocus::Handle(Key key, EventSystem& events) {
+  Follow();
+  if (TextField* field = EditingField(); field && field->HandleKey(key)) {
+    Follow();
+    return;
+  }
   switch (key) {
+    // Editing keys with no field to edit.
+    case Key::Backspace:
+    case Key::Delete:
+    case Key::Paste: break;
     case Key::Enter:
     case Key::Space: Press(events); break;
     case Key::PageUp:
@@ -211,6 +264,7 @@ void KeyboardFocus::Follow() {
     focused_ = Ref<Object>();
     focused = nullptr;
   }
+  SyncEditing(focused);
   if (!focused) {
     if (auto* ring = ring_.TryGet(); ring && ring->ActiveSelf()) ring->SetActive(false);
     return;
@@ -232,9 +286,24 @@ void KeyboardFocus::Follow() {
   ring.SetActive(true);
 }
 
+void KeyboardFocus::SyncEditing(Object* focused) {
+  TextField* now = focused ? EditableField(*focused) : nullptr;
+  TextField* was = editing_.TryGet();
+  if (was == now) return;
+  editing_ = now;
+  if (was) was->SetEditing(false);
+  if (now) now->SetEditing(true);
+}
+
 void InstallKeyboardFocus(EventSystem& events) {
   events.SetKeyHandler([&events](Key key) {
     if (Engine::HasCurrent()) KeyboardFocus::Of(Engine::Current()).Handle(key, events);
+  });
+  events.SetTextHandler([](const EventSystem::TextEvent& text) {
+    if (Engine::HasCurrent()) KeyboardFocus::Of(Engine::Current()).HandleText(text);
+  });
+  events.SetPressWatcher([](Object* hit) {
+    if (Engine::HasCurrent()) KeyboardFocus::Of(Engine::Current()).HandlePress(hit);
   });
 }
 
@@ -245,7 +314,8 @@ std::optional<Key> KeyFromName(std::string_view name) {
   } kNames[] = {{"tab", Key::Tab},         {"shift-tab", Key::ShiftTab}, {"up", Key::Up},
                 {"down", Key::Down},       {"left", Key::Left},          {"right", Key::Right},
                 {"enter", Key::Enter},     {"space", Key::Space},        {"pageup", Key::PageUp},
-                {"pagedown", Key::PageDown}, {"home", Key::Home},        {"end", Key::End}};
+                {"pagedown", Key::PageDown}, {"home", Key::Home},        {"end", Key::End},
+                {"backspace", Key::Backspace}, {"delete", Key::Delete},   {"paste", Key::Paste}};
   for (const auto& entry : kNames)
     if (entry.name == name) return entry.key;
   return std::nullopt;

@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/VerticalLayout.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ void RegisterUiComponents() {
   registry.Register<Canvas>("Canvas");
   registry.Register<Image>("Image");
   registry.Register<Text>("Text");
+  registry.Register<TextField>("TextField");
   registry.Register<Button>("Button");
   registry.Register<Slider>("Slider");
   registry.Register<GridLayout>("GridLayout");
