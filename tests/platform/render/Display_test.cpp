@@ -19,6 +19,7 @@
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
 
 using namespace platform;
 using testsupport::Near;
@@ -268,6 +269,36 @@ TEST_F(DisplayTest, Window_DrawsTheSameAsHeadless) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) difference += std::abs(int(a[i]) - int(b[i]));
   EXPECT_LT(difference / static_cast<double>(a.size()), 0.25) << "mean difference per channel";
+}
+
+TEST_F(DisplayTest, TextFieldsMeasureWithTheLabelsFont_AndAHeadlessClipboardStaysInProcess) {
+  TextInput& input = TextInput::Of(Engine());
+  input.WriteClipboard("before");
+  {
+    Display display(Engine(), Options(true));
+    // The font's own widths, not the estimate's: four W are much wider than four i.
+    EXPECT_GT(input.Measure("WWWW", 40), 2 * input.Measure("iiii", 40));
+    EXPECT_EQ(input.ReadClipboard(), "before");
+    input.WriteClipboard("during");
+    input.StartEntry({100, 100, 600, 80});
+    EXPECT_TRUE(input.IsEntryOn());
+  }
+  // Gone with the display: the estimate, and the same in-process clipboard.
+  EXPECT_FLOAT_EQ(input.Measure("WWWW", 40), 80);
+  EXPECT_EQ(input.ReadClipboard(), "during");
+  input.StopEntry();
+}
+
+TEST_F(DisplayTest, Window_TextFieldsUseTheWindowsClipboard) {
+  if (!Display::HasDisplayServer()) GTEST_SKIP() << "no DISPLAY or WAYLAND_DISPLAY";
+  Display window(Engine(), Options(false));
+  ASSERT_FALSE(window.IsHeadless()) << "the window did not open";
+  TextInput& input = TextInput::Of(Engine());
+  input.WriteClipboard("Größe \xF0\x9F\x99\x82");
+  EXPECT_EQ(input.ReadClipboard(), "Größe \xF0\x9F\x99\x82");
+  input.StartEntry({100, 100, 600, 80});
+  Engine().RunFrames(2);
+  input.StopEntry();
 }
 
 }  // namespace
