@@ -133,6 +133,8 @@ void TextField::Paste() {
 
 bool TextField::HandleKey(Key key) {
   CheckAlive();
+  // While the input method composes, the keys that edit are its own.
+  if (!composition_.empty() && key != Key::Tab && key != Key::ShiftTab) return true;
   switch (key) {
     case Key::Left:
     case Key::Right:

@@ -76,7 +76,8 @@ class TextField : public Component, public IPointerClickHandler {
   // Inserts the clipboard's text (TextInput).
   void Paste();
   // Answers an editing key; false for one the field leaves to the focus (Tab, Up, Down,
-  // PageUp, PageDown).
+  // PageUp, PageDown). While a composition is under way every key but Tab is the input
+  // method's and changes nothing here.
   bool HandleKey(Key key);
 
   // Whether it is editing now (KeyboardFocus decides: it edits while focused).

@@ -170,6 +170,9 @@ TEST_F(TextFieldTest, ACompositionShowsUnderlinedAtTheCaretUntilCommitted) {
   EXPECT_FLOAT_EQ(mark->Rect().size.x, 20);
   EXPECT_FLOAT_EQ(caret->Rect().position.x, 20);
   EXPECT_EQ(reported_.size(), 1u);
+  // The input method's keys while it composes: the value keeps its characters.
+  Keys({Key::Backspace, Key::Home, Key::Delete});
+  EXPECT_EQ(field_->GetText(), "ab");
   Type("\xE6\xBC\xA2");  // committed as one kanji
   EXPECT_EQ(field_->GetText(), "a\xE6\xBC\xA2" "b");
   EXPECT_EQ(field_->GetComposition(), "");
