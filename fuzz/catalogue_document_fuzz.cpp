@@ -25,12 +25,11 @@ const platform::KeySeed& Seed() {
 void CheckUsable(const CatalogueDocument& document) {
   if (document.mods.size() > CatalogueDocument::kMaxItems || document.skins.size() > CatalogueDocument::kMaxItems)
     __builtin_trap();
-  if (!document.modInstances || document.modInstances->AsArray().size() != document.mods.size()) __builtin_trap();
-  if (!document.skinInstances || document.skinInstances->AsArray().size() != document.skins.size()) __builtin_trap();
   for (const auto* items : {&document.mods, &document.skins}) {
     std::set<std::string> ids;
     for (const CatalogueItem& item : *items)
-      if (!ids.insert(item.id).second || item.files.empty()) __builtin_trap();
+      if (!ids.insert(item.id).second || item.files.empty() || !item.record || !item.record->IsObject())
+        __builtin_trap();
   }
 }
 

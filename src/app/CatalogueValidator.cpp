@@ -25,11 +25,14 @@
 #include "platform/base/OpenBeneath.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/Localization.h"
+#include "mods/ModData.h"
 #include "platform/scene/ParsedScene.h"
+#include "platform/scene/RecordReader.h"
 #include "platform/scene/SceneJson.h"
 #include "platform/scene/SceneReader.h"
 #include "platform/scene/SceneValidator.h"
 #include "platform/ui/PictureCache.h"
+#include "skins/SkinData.h"
 #include "skins/SkinLoadWindow.h"
 #include "ui/LocalizationText.h"
 
@@ -102,8 +105,10 @@ struct Slots {
 
 class Check {
  public:
-  Check(const fs::path& assets, const platform::ComponentRegistry& registry, CatalogueReport& report)
-      : assets_(assets), streaming_(assets / "streaming"), registry_(registry), report_(report) {}
+  Check(const fs::path& assets, const platform::ComponentRegistry& registry, CatalogueReport& report,
+        std::shared_ptr<const CatalogueDocument> document)
+      : assets_(assets), streaming_(assets / "streaming"), registry_(registry), report_(report),
+        document_(std::move(document)) {}
 
   void Run() {
     platform::SceneReader reader(registry_, assets_);
@@ -124,6 +129,7 @@ class Check {
 
     for (const ParsedFile& parsed : files)
       if (parsed.scene) Walk(parsed);
+    if (document_) Items(*document_);
     CheckKeys();
     CheckAlbum();
   }
@@ -179,6 +185,24 @@ class Check {
           }
         }
       }
+  }
+
+  // The document's records, one at a time, as the grids bind them (their pictures let go
+  // again), and what the app does with them.
+  void Items(const CatalogueDocument& document) {
+    const std::string file = CatalogueShelf::BundledFile(assets_).string();
+    auto check = [&]<class Record>(const CatalogueItem& item, const char* kind) {
+      const std::string name = file + ": " + kind + " " + Quoted(item.id);
+      try {
+        platform::ReadRecord<Record>(*item.record, assets_, name);
+      } catch (const platform::SceneFormatError& error) {
+        report_.problems.push_back(error.what());
+      }
+      return name + ", field \"record\"";
+    };
+    for (const CatalogueItem& item : document.mods) CheckMod(check.template operator()<ModData>(item, "mods"), *item.record);
+    for (const CatalogueItem& item : document.skins)
+      CheckSkin(check.template operator()<SkinData>(item, "skins"), *item.record, true);
   }
 
   // `where` ends in the record field's name; a member's name goes inside its quotes.
@@ -344,6 +368,7 @@ class Check {
   const fs::path streaming_;
   const platform::ComponentRegistry& registry_;
   CatalogueReport& report_;
+  std::shared_ptr<const CatalogueDocument> document_;
   Slots minimum_{3, ""};
   Slots maximum_{6, ""};
   std::vector<Use> keys_;
@@ -360,21 +385,24 @@ CatalogueValidator::CatalogueValidator(std::filesystem::path assets, const platf
 CatalogueReport CatalogueValidator::Validate() const {
   CatalogueReport report;
   report.problems = platform::ValidateScenes(assets_, registry_);
-  Check(assets_, registry_, report).Run();
   // The bundled catalogue document: every item usable, every file as the document gives it.
   const auto file = CatalogueShelf::BundledFile(assets_);
   std::error_code missing;
+  std::shared_ptr<const CatalogueDocument> document;
+  std::vector<std::string> skipped;
   if (std::filesystem::exists(file, missing)) {
     try {
       const std::string text = platform::ReadBoundedFile(file, CatalogueDocument::kMaxBytes);
-      auto document = ReadCatalogueDocument(
-          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), file.string());
+      document = ReadCatalogueDocument(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                       file.string());
       const auto shown = WithLocalFiles(document, assets_, file.string());
-      for (const std::string& line : shown->skipped) report.problems.push_back(file.string() + ": " + line);
+      for (const std::string& line : shown->skipped) skipped.push_back(file.string() + ": " + line);
     } catch (const std::exception& error) {
-      report.problems.push_back(error.what());
+      skipped.push_back(error.what());
     }
   }
+  Check(assets_, registry_, report, document).Run();
+  report.problems.insert(report.problems.end(), skipped.begin(), skipped.end());
   return report;
 }
 

@@ -2,6 +2,7 @@
 
 #include "automation/AdScriptCommands.h"
 #include "automation/BackScriptCommand.h"
+#include "automation/GridScriptCommands.h"
 #include "automation/ScriptDriver.h"
 #include "automation/SoakScriptCommands.h"
 #include "automation/SummaryScriptCommand.h"
@@ -12,6 +13,7 @@ void AddScriptCommands(ScriptDriver& driver) {
   // One line for each file of commands: AddXxxScriptCommands(driver);
   AddAdScriptCommands(driver);
   AddBackScriptCommand(driver);
+  AddGridScriptCommands(driver);
   AddUiScriptCommands(driver);
   AddSoakScriptCommands(driver);
   AddSummaryScriptCommand(driver);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "automation/GridScriptCommands.h"
 #include "automation/ScriptLog.h"
 #include "automation/ScriptObjects.h"
 #include "platform/base/BoundedFile.h"
@@ -367,7 +368,9 @@ void ScriptDriver::AddBuiltInCommands() {
              {"expect-hidden PATH", pathCheck(0), [](ScriptContext& context, const Args& args) -> CommandResult {
                 std::string why;
                 Object* object = FindObject(context.engine, args[0], why);
-                if (!object) return CommandResult::Failed(why);
+                if (!object)
+                  return IsGridItemWithoutEntry(context.engine, args[0]) ? CommandResult::Passed()
+                                                                         : CommandResult::Failed(why);
                 if (!WhyHidden(*object).empty()) return CommandResult::Passed();
                 return CommandResult::Failed(Quote(args[0]) + " is shown at " +
                                              FormatRect(platform::Layout::ScreenRect(*object)));

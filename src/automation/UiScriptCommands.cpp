@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/GridScriptCommands.h"
 #include "automation/ScriptDriver.h"
 #include "automation/ScriptObjects.h"
 #include "platform/core/Engine.h"
@@ -123,6 +124,8 @@ CommandResult Scroll(ScriptContext& context, const Args& args) {
 CommandResult ScrollIntoView(ScriptContext& context, const Args& args) {
   std::string why;
   Object* object = FindObject(context.engine, args[0], why);
+  // An entry of a recycling grid exists only while its row is near the viewport.
+  if (!object) object = ShowGridEntry(context.engine, args[0], why);
   if (!object) return CommandResult::Failed(why);
   for (Object* o = object->Parent(); o; o = o->Parent()) {
     auto* view = o->GetComponent<platform::ScrollView>();

@@ -153,18 +153,6 @@ CatalogueItem ReadItem(const SceneValue& value, bool skin) {
   return item;
 }
 
-SceneValue Instance(const CatalogueItem& item, const SceneValue& record, bool skin) {
-  using Members = SceneValue::Members;
-  const char* prefix = skin ? "skin-" : "mod-";
-  Members data{{skin ? "_skinData" : "_modData", record}};
-  Members component{{skin ? "Skin" : "Mod", SceneValue::MakeObject(std::move(data))}};
-  Members overrides{{"entry", SceneValue::MakeObject(std::move(component))}};
-  return SceneValue::MakeObject({{"id", SceneValue::String(prefix + item.id)},
-                                 {"name", SceneValue::String(EntryName(item.id))},
-                                 {"prefab", SceneValue::String(skin ? "SkinEntry" : "ModEntry")},
-                                 {"overrides", SceneValue::MakeObject(std::move(overrides))}});
-}
-
 void ReadItems(const SceneValue& top, std::string_view kind, bool skin, std::string_view origin,
                CatalogueDocument& document) {
   const SceneValue* list = top.Find(kind);
@@ -173,14 +161,13 @@ void ReadItems(const SceneValue& top, std::string_view kind, bool skin, std::str
     throw CatalogueError(std::string(origin) + ": more than " + std::to_string(CatalogueDocument::kMaxItems) + " " +
                          std::string(kind));
   auto& items = skin ? document.skins : document.mods;
-  SceneValue::Array instances;
   std::set<std::string, std::less<>> ids;
   for (std::size_t i = 0; i < list->AsArray().size(); ++i) {
     const SceneValue& value = list->AsArray()[i];
     try {
       CatalogueItem item = ReadItem(value, skin);
       if (!ids.insert(item.id).second) Bad("the id is used by an earlier item");
-      instances.push_back(Instance(item, *value.Find("record"), skin));
+      item.record = std::make_shared<const SceneValue>(*value.Find("record"));
       items.push_back(std::move(item));
     } catch (const ItemProblem& problem) {
       const SceneValue* id = value.Find("id");
@@ -191,8 +178,6 @@ void ReadItems(const SceneValue& top, std::string_view kind, bool skin, std::str
       document.skipped.push_back(std::move(line));
     }
   }
-  (skin ? document.skinInstances : document.modInstances) =
-      std::make_shared<const SceneValue>(SceneValue::MakeArray(std::move(instances)));
 }
 
 void ReadStrings(const SceneValue& top, CatalogueDocument& document) {

@@ -1,7 +1,7 @@
 #pragma once
 // CatalogueDocument: the catalogue as data, every mod and skin record with the sizes and
 // SHA-256 of the files it names (tools/catalogue/document.py writes it). The catalogue
-// scenes take their entries from it, as prefab instances whose overrides are the records.
+// grids bind their entries to its records as they show them.
 //
 // The document is untrusted input: its size is capped before it is parsed, nesting and
 // counts are bounded, and an item that cannot be used is skipped with a logged reason
@@ -42,11 +42,16 @@ struct CatalogueItem {
   std::map<std::string, CatalogueFile, std::less<>> files;
   // Hashes of the add-on's earlier versions, so that an installed old copy is recognised.
   std::vector<std::string> earlier;
+  // The record an entry is bound to (its shape checked here; its fields, pictures
+  // included, when an entry is first bound to it). Shared by copies of the item.
+  std::shared_ptr<const platform::SceneValue> record;
 };
 
 struct CatalogueDocument {
-  static constexpr std::size_t kMaxBytes = 64u << 20;
-  static constexpr std::size_t kMaxItems = 20000;
+  // Room for 100,000 mods of the usual size; the parse of a document is about three
+  // times its size in memory.
+  static constexpr std::size_t kMaxBytes = 256u << 20;
+  static constexpr std::size_t kMaxItems = 200000;
   static constexpr std::size_t kMaxScreenshots = 16;
   static constexpr std::size_t kMaxListEntries = 64;  // tags, earlier versions
   static constexpr std::size_t kMaxText = 256;       // ids, keys, paths, dates
@@ -56,12 +61,9 @@ struct CatalogueDocument {
   std::optional<std::int64_t> expires;
   // Table -> language -> its file's size and hash.
   std::map<std::string, std::map<std::string, CatalogueFile>> strings;
+  // The usable items, in document order.
   std::vector<CatalogueItem> mods;
   std::vector<CatalogueItem> skins;
-  // The entries of the two catalogue scenes: instances of ModEntry and SkinEntry, one per
-  // usable item, in document order.
-  std::shared_ptr<const platform::SceneValue> modInstances;
-  std::shared_ptr<const platform::SceneValue> skinInstances;
   // One line per skipped item: "<kind> <n> (<id>): <why>".
   std::vector<std::string> skipped;
   // Files of a served document that the app does not have (add-ons and skin textures,

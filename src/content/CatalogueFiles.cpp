@@ -57,10 +57,7 @@ std::shared_ptr<const CatalogueDocument> WithLocalFiles(std::shared_ptr<const Ca
   result->strings = document->strings;
   result->skipped = document->skipped;
   bool changed = false;
-  auto filter = [&](const std::vector<CatalogueItem>& items, const platform::SceneValue& instances,
-                    std::vector<CatalogueItem>& kept, std::shared_ptr<const platform::SceneValue>& keptInstances,
-                    const char* kind) {
-    platform::SceneValue::Array entries;
+  auto filter = [&](const std::vector<CatalogueItem>& items, std::vector<CatalogueItem>& kept, const char* kind) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       std::optional<std::string> problem;
       std::vector<std::pair<std::string, CatalogueFile>> fetched;
@@ -82,12 +79,10 @@ std::shared_ptr<const CatalogueDocument> WithLocalFiles(std::shared_ptr<const Ca
         changed = true;
       }
       kept.push_back(items[i]);
-      entries.push_back(instances.AsArray()[i]);
     }
-    keptInstances = std::make_shared<const platform::SceneValue>(platform::SceneValue::MakeArray(std::move(entries)));
   };
-  filter(document->mods, *document->modInstances, result->mods, result->modInstances, "mods");
-  filter(document->skins, *document->skinInstances, result->skins, result->skinInstances, "skins");
+  filter(document->mods, result->mods, "mods");
+  filter(document->skins, result->skins, "skins");
   if (!changed) return document;
   return result;
 }

@@ -1,5 +1,6 @@
 #include "content/CatalogueShelf.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,6 +19,25 @@ std::mutex shelvesLock;
 std::map<std::string, Shelf>& Shelves() {
   static std::map<std::string, Shelf> shelves;
   return shelves;
+}
+
+// `count` hidden instances of `prefab` whose record field `field` of `type` is null.
+std::shared_ptr<const platform::SceneValue> Pool(std::size_t count, const char* prefab, const char* type,
+                                                 const char* field, const char* prefix) {
+  using platform::SceneValue;
+  SceneValue::Array instances;
+  for (std::size_t i = 0; i < std::min(count, CatalogueShelf::kEntryPool); ++i) {
+    SceneValue::Members record{{field, SceneValue()}};
+    SceneValue::Members component{{type, SceneValue::MakeObject(std::move(record))}};
+    SceneValue::Members overrides{{"entry", SceneValue::MakeObject(std::move(component))}};
+    const std::string id = prefix + std::to_string(i);
+    instances.push_back(SceneValue::MakeObject({{"id", SceneValue::String(id)},
+                                                {"name", SceneValue::String(id)},
+                                                {"prefab", SceneValue::String(prefab)},
+                                                {"active", SceneValue::Bool(false)},
+                                                {"overrides", SceneValue::MakeObject(std::move(overrides))}}));
+  }
+  return std::make_shared<const SceneValue>(SceneValue::MakeArray(std::move(instances)));
 }
 
 std::string KeyOf(const std::filesystem::path& assets) {
@@ -64,6 +84,10 @@ void CatalogueShelf::Reset(const std::filesystem::path& assets) {
 }
 
 void CatalogueShelf::RegisterLists(platform::ComponentRegistry& registry) {
-  registry.RegisterInstanceList("mods", [](const std::filesystem::path& assets) { return Current(assets)->modInstances; });
-  registry.RegisterInstanceList("skins", [](const std::filesystem::path& assets) { return Current(assets)->skinInstances; });
+  registry.RegisterInstanceList("mods", [](const std::filesystem::path& assets) {
+    return Pool(Current(assets)->mods.size(), "ModEntry", "Mod", "_modData", "mod-entry-");
+  });
+  registry.RegisterInstanceList("skins", [](const std::filesystem::path& assets) {
+    return Pool(Current(assets)->skins.size(), "SkinEntry", "Skin", "_skinData", "skin-entry-");
+  });
 }

@@ -2,9 +2,10 @@
 // CatalogueShelf: the catalogue each assets root shows now. Until a served or cached
 // document is accepted for a root, that is its bundled document
 // (<assets>/catalogue/catalogue.json, trusted as part of the package, never expiring).
-// The catalogue scenes read it through the instance lists "mods" and "skins" each time
-// they load, so an accepted document reaches the screen at the next scene switch, never
+// The catalogue scenes read it each time they load (their grids bind entries to its
+// records), so an accepted document reaches the screen at the next scene switch, never
 // under the user's finger. Safe on any thread (scene loads read it on a worker).
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -26,7 +27,13 @@ class CatalogueShelf {
   // Back to the bundled document (tests, and a fresh start of the same process).
   static void Reset(const std::filesystem::path& assets);
 
-  // Registers the instance lists "mods" and "skins" of the catalogue scenes.
+  // The most entries a catalogue grid makes: enough for every row a screen shows, with
+  // the grid's margin rows, up to a 32:9 screen or a tall portrait one.
+  static constexpr std::size_t kEntryPool = 64;
+
+  // Registers the instance lists "mods" and "skins" of the catalogue scenes: the entry
+  // pools of their grids, as many hidden ModEntry and SkinEntry instances without a record
+  // as the catalogue has items, kEntryPool at most.
   static void RegisterLists(platform::ComponentRegistry& registry);
 
   static std::filesystem::path BundledFile(const std::filesystem::path& assets) {

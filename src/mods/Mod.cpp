@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "ads/InterstitialTracker.h"
 #include "mods/ScreenshotsWindow.h"
@@ -12,16 +13,31 @@
 #include "shell/Constants.h"
 #include "shell/SceneUtils.h"
 
-void Mod::Start() {
+void Mod::CheckWidgets() const {
   if (!_modImage || !_modName || !_nextWindow)
     throw std::runtime_error("Mod on \"" + GetObject().Path() + "\" needs its _modImage, _modName and _nextWindow widgets");
+}
+
+void Mod::Start() {
+  CheckWidgets();
+  if (_bound) return;
   // No record, or a broken one (reported as the scene loaded): the entry leaves the list.
   if (!_modData) {
     platform::log::Warning("Mod on \"" + GetObject().Path() + "\" has no _modData record; it is left out");
     return GetObject().SetActive(false);
   }
+  Bind(_modData);
+}
+
+void Mod::Bind(std::shared_ptr<const ModData> record) {
+  CheckWidgets();
+  if (!record) throw std::invalid_argument("Mod on \"" + GetObject().Path() + "\" was given no record");
+  _modData = std::move(record);
+  _bound = true;
   _modImage->SetSprite(_modData->MainIcon());
   _modName->SetText(platform::Localization::GetLocalizedString(ModData::kTable, _modData->ModName()));
+  // One listener whatever the number of binds; a tap reads the record bound at that time.
+  _nextWindow->onClick().RemoveListener(this, &Mod::ActivateScreenshotsWindow);
   _nextWindow->onClick().AddListener(this, &Mod::ActivateScreenshotsWindow);
 }
 

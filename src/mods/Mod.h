@@ -2,7 +2,9 @@
 // Mod: one entry of the mods catalogue. It shows its record's icon and the name that the
 // record's ModName keys in "translations", in the current language; a tap starts the mod
 // road: after the interstitial tracker, the Screenshots scene replaces the catalogue and
-// its window receives this entry's record.
+// its window receives this entry's record. The catalogue grid binds one entry to one
+// record after another as it scrolls (Bind); an entry outside a grid shows the record its
+// scene authors.
 #include <memory>
 
 #include "mods/ModData.h"
@@ -19,6 +21,11 @@ class Mod : public platform::Component {
   // This entry's record; null only when the scene authors none.
   const std::shared_ptr<const ModData>& Data() const noexcept { return _modData; }
 
+  // Shows `record` as if the entry had just started with it: its icon, its localised name,
+  // and a tap that opens this record's road; nothing of the record shown before stays.
+  // Throws, naming the object, when a widget is missing or `record` is null.
+  void Bind(std::shared_ptr<const ModData> record);
+
   // The click handler of _nextWindow: runs the road (tracker, then LoadScreenshots) and
   // forgets it; a failure on the way ends in the log.
   void ActivateScreenshotsWindow();
@@ -30,8 +37,8 @@ class Mod : public platform::Component {
   static void DescribeFields(platform::FieldList<Mod>& fields);
 
  protected:
-  // Shows the icon and the localised name, then listens to the button. Throws, naming the
-  // object, when a widget or the record is missing; the entry then stays as authored.
+  // Binds the authored record unless a grid has bound one. Throws, naming the object, when
+  // a widget is missing; the entry then stays as authored. One without a record is hidden.
   void Start() override;
   void OnDestroy() override;
 
@@ -41,7 +48,10 @@ class Mod : public platform::Component {
   platform::Task<> OpenScreenshots();
   static platform::Task<> LoadScreenshotsFor(std::shared_ptr<const ModData> record);
 
+  void CheckWidgets() const;
+
   std::shared_ptr<const ModData> _modData;
+  bool _bound = false;
   platform::Ref<platform::Image> _modImage;
   platform::Ref<platform::Text> _modName;
   platform::Ref<platform::Button> _nextWindow;

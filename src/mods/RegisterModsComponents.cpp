@@ -3,6 +3,7 @@
 #include "mods/LaunchGameWindow.h"
 #include "mods/LaunchModWindow.h"
 #include "mods/Mod.h"
+#include "mods/ModCatalogue.h"
 #include "mods/ModDescriptionWindow.h"
 #include "mods/ModPrompt.h"
 #include "mods/RateWindow.h"
@@ -18,4 +19,5 @@ void RegisterModsComponents() {
   registry.Register<ScreenshotsWindow>("ScreenshotsWindow").rootOnly = true;
   registry.Register<ModDescriptionWindow>("ModDescriptionWindow").rootOnly = true;
   registry.Register<Mod>("Mod");
+  registry.Register<ModCatalogue>("ModCatalogue");
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/async/Delay.h"
 #include "platform/base/Log.h"
@@ -12,15 +13,42 @@
 #include "shell/SceneUtils.h"
 #include "skins/SkinLoadWindow.h"
 
-void Skin::Start() {
+void Skin::CheckWidgets() const {
   if (!_skinIcon || !_button || !_skinDownloadedText)
     throw std::runtime_error("Skin on \"" + GetObject().Path() +
                              "\" needs its _skinIcon, _button and _skinDownloadedText widgets");
+}
+
+void Skin::Start() {
+  CheckWidgets();
+  if (_bound) return;
   // A broken record was reported as the scene loaded; its entry leaves the grid.
   if (!_skinData) return GetObject().SetActive(false);
+  Bind(_skinData);
+}
+
+void Skin::Bind(std::shared_ptr<const SkinData> record, float labelSeconds) {
+  CheckWidgets();
+  if (!record) throw std::invalid_argument("Skin on \"" + GetObject().Path() + "\" was given no record");
+  EndLabel();
+  _skinData = std::move(record);
+  _bound = true;
   _skinIcon->SetSprite(_skinData->DisplayedIcon());
-  _skinDownloadedText->GetObject().SetActive(false);
+  // One listener whatever the number of binds; a tap reads the record bound at that time.
+  _button->onClick().RemoveListener(this, &Skin::ActivateSkinPrompt);
   _button->onClick().AddListener(this, &Skin::ActivateSkinPrompt);
+  if (labelSeconds > 0) ShowLabel(labelSeconds);
+}
+
+void Skin::EndLabel() {
+  ++_label;
+  if (auto* text = _skinDownloadedText.TryGet()) text->GetObject().SetActive(false);
+}
+
+void Skin::ShowLabel(float seconds) {
+  platform::Ref<platform::Object> label(_skinDownloadedText->GetObject());
+  label->SetActive(true);
+  StartRoutine(HideAfterTime(label, seconds, _label));
 }
 
 void Skin::OnDestroy() {
@@ -40,13 +68,15 @@ platform::Task<> Skin::ShowPrompt() {
   try {
     if (auto* window = SceneUtils::FindComponentIn<SkinLoadWindow>(scene)) {
       const bool saved = co_await window->ProcessPrompt(record);
-      if (saved) {
-        platform::Ref<platform::Object> label(_skinDownloadedText->GetObject());
-        label->SetActive(true);
+      // The entry may show another skin by now (the grid scrolled under the prompt): the
+      // label goes on this entry only while it still shows this record.
+      if (saved && _skinData == record) {
+        ShowLabel(kLabelSeconds);
         // Told where the user can see it: a tile partly scrolled away would clip the label.
-        if (auto* scroll = platform::ScrollView::Around(*label)) scroll->ScrollIntoView(*label);
-        StartRoutine(HideAfterTime(label, kLabelSeconds));
+        platform::Object& label = _skinDownloadedText->GetObject();
+        if (auto* scroll = platform::ScrollView::Around(label)) scroll->ScrollIntoView(label);
       }
+      if (saved) _onSaved.Invoke(record);
     }
   } catch (...) {
     failure = std::current_exception();
@@ -62,9 +92,9 @@ platform::Task<> Skin::ShowPrompt() {
   if (failure) std::rethrow_exception(failure);
 }
 
-platform::Task<> Skin::HideAfterTime(platform::Ref<platform::Object> target, float seconds) {
+platform::Task<> Skin::HideAfterTime(platform::Ref<platform::Object> target, float seconds, unsigned label) {
   co_await platform::DelaySeconds(seconds);
-  target->SetActive(false);
+  if (label == _label) target->SetActive(false);
 }
 
 void Skin::DescribeFields(platform::FieldList<Skin>& fields) {

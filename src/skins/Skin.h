@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/async/Task.h"
+#include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -23,6 +24,18 @@ class Skin : public platform::Component {
   // This entry's record (never null: an entry that authors none has an empty one).
   const std::shared_ptr<const SkinData>& Data() const noexcept { return _skinData; }
 
+  // Shows `record` as if the entry had just started with it: its picture and a tap that
+  // opens this record's prompt. The label of the record shown before is hidden and its
+  // routine ended; with `labelSeconds` above 0 the label shows again for that long (the
+  // record was saved a moment ago). Throws, naming the object, when a widget is missing or
+  // `record` is null.
+  void Bind(std::shared_ptr<const SkinData> record, float labelSeconds = 0);
+  // Hides the label and ends its routine (the entry leaves the grid's rows).
+  void EndLabel();
+  // Raised with the record when the prompt reports the skin saved, whichever record the
+  // entry shows by then.
+  platform::Event<std::shared_ptr<const SkinData>>& onSaved() noexcept { return _onSaved; }
+
   // Loads SkinLoad on top, hands its window the record and waits for the answer; shows the
   // label on yes. The prompt scene is unloaded on every path: after a yes or a no, when the
   // scene has no window, and when the prompt fails (the failure is then rethrown for the
@@ -36,12 +49,19 @@ class Skin : public platform::Component {
   void OnDestroy() override;
 
  private:
+  void CheckWidgets() const;
   void ActivateSkinPrompt();
-  // Owned by this entry: it ends with the entry, hiding nothing then.
-  platform::Task<> HideAfterTime(platform::Ref<platform::Object> target, float seconds);
+  void ShowLabel(float seconds);
+  // Owned by this entry: it ends with the entry, hiding nothing then, and hides nothing
+  // once the label has been ended since (`label` no longer its number). A second yes does
+  // not put the first one's end off.
+  platform::Task<> HideAfterTime(platform::Ref<platform::Object> target, float seconds, unsigned label);
 
   platform::Ref<platform::Image> _skinIcon;
   platform::Ref<platform::Button> _button;
   platform::Ref<platform::Text> _skinDownloadedText;
   std::shared_ptr<const SkinData> _skinData = std::make_shared<const SkinData>();
+  bool _bound = false;
+  unsigned _label = 0;  // counts the label's endings
+  platform::Event<std::shared_ptr<const SkinData>> _onSaved;
 };

@@ -27,17 +27,17 @@ class SkinData {
 };
 
 // A shared record field: checked and read as the record itself, then frozen. An entry that
-// authors no record keeps an empty one. A record is one item of the catalogue: one that
+// authors no record keeps an empty one; one authored as null has none (a grid binds it). A record is one item of the catalogue: one that
 // does not check (an icon that does not decode) is reported and read as null, so its entry
 // is left out and the rest loads.
 template <>
 struct platform::FieldTraits<std::shared_ptr<const SkinData>> {
   static std::string Kind() { return FieldTraits<SkinData>::Kind(); }
   static void Check(const SceneValue& value, FieldCheck& check) {
-    check.CheckItem(value, [&] { FieldTraits<SkinData>::Check(value, check); });
+    if (!value.IsNull()) check.CheckItem(value, [&] { FieldTraits<SkinData>::Check(value, check); });
   }
   static void Read(const SceneValue& value, std::shared_ptr<const SkinData>& out, const FieldResolve& resolve) {
-    if (resolve.IsBroken(value)) {
+    if (value.IsNull() || resolve.IsBroken(value)) {
       out = nullptr;
       return;
     }

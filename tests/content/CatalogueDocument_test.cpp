@@ -72,10 +72,10 @@ TEST(CatalogueDocumentTest, TheBundledDocumentHoldsEveryEntryOfBothCatalogues) {
   EXPECT_EQ(document->skins.size(), 30u);
   EXPECT_TRUE(document->skipped.empty());
   EXPECT_FALSE(document->expires) << "the bundled catalogue never expires";
-  const auto& first = document->modInstances->AsArray().front();
-  EXPECT_EQ(first.Find("id")->AsString(), "mod-lumberjack");
-  EXPECT_EQ(first.Find("name")->AsString(), "Lumberjack");
-  EXPECT_EQ(first.Find("prefab")->AsString(), "ModEntry");
+  const CatalogueItem& first = document->mods.front();
+  EXPECT_EQ(first.id, "lumberjack");
+  ASSERT_TRUE(first.record);
+  EXPECT_EQ(first.record->Find("MainIcon")->AsString(), "images/mods/lumberjack/icon.png");
   EXPECT_EQ(EntryName("gem-ores"), "GemOres");
   for (const auto& item : document->mods) EXPECT_GE(item.files.size(), 5u) << item.id << ": icon, 3 to 6 shots, add-on";
   EXPECT_EQ(CatalogueShelf::Current(assets), document) << "nothing accepted: the bundled one shows";
@@ -113,7 +113,7 @@ TEST(CatalogueDocumentTest, ABadItemIsSkippedWithItsReasonAndTheRestStays) {
     auto document = ReadCatalogueDocument(Bytes(Document(Mod({}) + ", " + c.item, Skin())), "test.json");
     ASSERT_EQ(document->mods.size(), 1u);
     EXPECT_EQ(document->mods[0].id, "farm");
-    EXPECT_EQ(document->modInstances->AsArray().size(), 1u);
+    EXPECT_TRUE(document->mods[0].record);
     EXPECT_EQ(document->skins.size(), 1u);
     ASSERT_EQ(document->skipped.size(), 1u);
     EXPECT_NE(document->skipped[0].find(c.reason), std::string::npos) << document->skipped[0];
@@ -250,7 +250,6 @@ TEST(CatalogueFilesTest, AnItemWhoseFilesAreMissingOrDifferentIsSkipped) {
   const auto shown = WithLocalFiles(document, assets, "served");
   ASSERT_EQ(shown->mods.size(), 1u);
   EXPECT_EQ(shown->mods[0].id, "farm");
-  EXPECT_EQ(shown->modInstances->AsArray().size(), 1u);
   ASSERT_EQ(shown->skipped.size(), 2u);
   EXPECT_NE(shown->skipped[0].find("mods mine: its file \"streaming/mine.mcpack\" has another size"), std::string::npos)
       << shown->skipped[0];
@@ -268,7 +267,7 @@ TEST(CatalogueFilesTest, AnItemWhoseFilesAreMissingOrDifferentIsSkipped) {
   const auto fetched = WithLocalFiles(document, assets, "served", true);
   ASSERT_EQ(fetched->mods.size(), 2u);
   EXPECT_EQ(fetched->mods[1].id, "mine");
-  EXPECT_EQ(fetched->modInstances->AsArray().size(), 2u);
+  EXPECT_TRUE(fetched->mods[1].record) << "the kept item keeps its record";
   ASSERT_EQ(fetched->remoteFiles.size(), 1u);
   EXPECT_EQ(fetched->remoteFiles.begin()->first, "streaming/mine.mcpack");
   EXPECT_EQ(fetched->remoteFiles.begin()->second.size, std::string("mine add-on, a newer build").size());

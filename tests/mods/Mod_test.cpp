@@ -8,6 +8,7 @@
 #include "BrowsingFixture.h"
 #include "mods/ScreenshotsWindow.h"
 #include "platform/services/Localization.h"
+#include "platform/ui/RecyclingGrid.h"
 
 using modstest::BrowsingTest;
 using modstest::CountLog;
@@ -99,7 +100,6 @@ TEST_F(ModTest, AnEntryWithoutItsRecordOrWidgetsSaysSoAndIsLeftOutOrStaysAsAutho
 // One broken record (an icon that does not decode, a screenshot that is no picture) leaves
 // out its own entry, said once in the log; the rest of the catalogue loads and works.
 TEST_F(ModTest, BrokenRecords_LeaveOutTheirEntry_AndTheRestOfTheCatalogueWorks) {
-  const std::filesystem::path scene = Assets().Path() / "scenes" / "Mods.scene.json";
   auto spoil = [this](const std::string& relative, const std::string& bytes) {
     std::filesystem::remove(Assets().Path() / relative);
     Assets().Write(relative, bytes);
@@ -109,11 +109,16 @@ TEST_F(ModTest, BrokenRecords_LeaveOutTheirEntry_AndTheRestOfTheCatalogueWorks) 
 
   Open("Mods", SceneLoadMode::Single);
   ASSERT_TRUE(Loaded("Mods")) << "one broken item never sinks the catalogue";
+  // Found broken as they are first shown: the grid goes on without them.
+  const auto& grid = *Find("Mods", "Canvas/Scroll/Grid").GetComponent<platform::RecyclingGrid>();
+  EXPECT_EQ(grid.Items().size(), 24u);
   for (const char* broken : {"Lumberjack", "Backpacks"}) {
     SCOPED_TRACE(broken);
-    EXPECT_FALSE(Find("Mods", std::string("Canvas/Scroll/Grid/") + broken).ActiveSelf());
+    EXPECT_EQ(Find("Mods", "Canvas/Scroll/Grid").FindChild(broken), nullptr);
+    EXPECT_EQ(grid.FindByName(broken), platform::RecyclingGrid::npos);
   }
-  EXPECT_EQ(CountLog("A catalogue item is left out: " + scene.string()), 2);
+  EXPECT_EQ(CountLog("A catalogue item is left out: mods lumberjack, field \"MainIcon\""), 1);
+  EXPECT_EQ(CountLog("A catalogue item is left out: mods backpacks, field \"Screenshots[1]\""), 1);
   EXPECT_EQ(CountLog("lumberjack/icon.png does not decode"), 1);
   EXPECT_EQ(CountLog("backpacks/shot2.png does not decode: not a PNG or JPEG file"), 1);
 

@@ -10,6 +10,7 @@
 #include "platform/services/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RecyclingGrid.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "ui/ColorScheme.h"
@@ -40,6 +41,13 @@ class ShippedCatalogueTest : public HelpersTest {
     Engine().RunFrames(2);  // the entries start, the grid lays them out
     return scene;
   }
+  // Scrolls the grid until the entry of skin `name` shows; its path below the scene.
+  std::string Show(platform::Scene& scene, const std::string& name) {
+    auto* grid = Find(scene, "Canvas/Scroll/Grid").GetComponent<platform::RecyclingGrid>();
+    EXPECT_NE(grid->ShowPosition(grid->FindByName(name)), nullptr) << name;
+    Engine().RunFrames(2);
+    return "Canvas/Scroll/Grid/" + name;
+  }
   static std::string TextOf(platform::Scene& scene, const std::string& path) {
     return Find(scene, path).GetComponent<platform::Text>()->GetText();
   }
@@ -62,7 +70,9 @@ TEST_F(ShippedCatalogueTest, EveryLabelIsLocalised_InEveryShippedLanguage) {
     platform::Scene& scene = OpenCatalogue(c.language);
     EXPECT_EQ(TextOf(scene, "Canvas/Header/Title"), c.title);
     EXPECT_EQ(TextOf(scene, "Canvas/Header/ModsButton/Label"), c.toMods);
-    EXPECT_EQ(TextOf(scene, "Canvas/Scroll/Grid/Mechanic/Downloaded"), c.downloaded);
+    // Hidden until a skin is saved: its text is the one its key gives when it shows.
+    const auto* downloaded = Find(scene, Show(scene, "Mechanic") + "/Downloaded").GetComponent<LocalizationText>();
+    EXPECT_EQ(platform::Localization::GetLocalizedString("translations", downloaded->Key()), c.downloaded);
     int labels = 0;
     for (const auto& root : scene.Roots())
       ForEachObject(*root, [&](const Object& object) {
@@ -115,7 +125,7 @@ TEST_F(ShippedCatalogueTest, TheGridFillsTheScreenBelowTheHeader_AndNoLabelCover
     EXPECT_GE(scroll.y, 0);
     EXPECT_LE(scroll.y, 40) << "a blank band below the grid";
     for (const char* entry : {"Astronaut", "Mechanic"}) {
-      const std::string path = std::string("Canvas/Scroll/Grid/") + entry;
+      const std::string path = Show(scene, entry);
       const Rect icon = platform::Layout::ScreenRect(Find(scene, path + "/Button/Icon"));
       const Rect label = platform::Layout::ScreenRect(Find(scene, path + "/Downloaded"));
       const Rect tile = platform::Layout::ScreenRect(Find(scene, path));

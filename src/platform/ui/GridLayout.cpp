@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Object.h"
 
@@ -31,26 +32,47 @@ void GridLayout::SetStartCorner(GridCorner corner) {
   Rebuild();
 }
 
+void GridLayout::SetVirtualCells(std::size_t total, std::function<std::size_t(const Object&)> cellOf) {
+  CheckAlive();
+  virtual_ = static_cast<bool>(cellOf);
+  virtualTotal_ = total;
+  cellOf_ = std::move(cellOf);
+  Rebuild();
+}
+
+void GridLayout::ClearVirtualCells() { SetVirtualCells(0, {}); }
+
+namespace {
+// Negative sizes or spacings from a file would fold cells onto each other.
+float NotNegative(float value) { return std::max(value, 0.0f); }
+}  // namespace
+
+int GridLayout::ColumnsFor(float width) const {
+  if (columns_ > 0) return std::clamp(columns_, 1, 100000);
+  const float gapX = NotNegative(spacing_.x);
+  const float room = width - padding_.left - padding_.right + gapX;
+  const float step = NotNegative(cellSize_.x) + gapX;
+  // A column short of fitting by a rounding error of the canvas scale still fits.
+  return std::clamp(step > 0 ? static_cast<int>(std::floor(room / step + 1e-3f)) : 1, 1, 100000);
+}
+
+float GridLayout::RowPitch() const { return NotNegative(cellSize_.y) + NotNegative(spacing_.y); }
+
 Vec2 GridLayout::Arrange(const std::vector<Object*>& children, const Rect& own) {
-  // Negative sizes or spacings from a file would fold cells onto each other.
-  const float cellW = std::max(cellSize_.x, 0.0f);
-  const float cellH = std::max(cellSize_.y, 0.0f);
-  const float gapX = std::max(spacing_.x, 0.0f);
-  const float gapY = std::max(spacing_.y, 0.0f);
-  int columns = columns_;
+  const float cellW = NotNegative(cellSize_.x);
+  const float cellH = NotNegative(cellSize_.y);
+  const float gapX = NotNegative(spacing_.x);
+  const float gapY = NotNegative(spacing_.y);
+  const int columns = ColumnsFor(own.width);
   float centring = 0;
-  if (columns <= 0) {
-    const float room = own.width - padding_.left - padding_.right + gapX;
-    const float step = cellW + gapX;
-    // A column short of fitting by a rounding error of the canvas scale still fits.
-    columns = std::clamp(step > 0 ? static_cast<int>(std::floor(room / step + 1e-3f)) : 1, 1, 100000);
+  if (columns_ <= 0) {
     // The room that no further column fits in is shared by both sides.
-    centring = std::max(0.0f, (room - static_cast<float>(columns) * step) / 2);
+    const float room = own.width - padding_.left - padding_.right + gapX;
+    centring = std::max(0.0f, (room - static_cast<float>(columns) * (cellW + gapX)) / 2);
   }
-  columns = std::clamp(columns, 1, 100000);
   usedColumns_ = columns;
-  const int count = static_cast<int>(children.size());
-  const int rows = (count + columns - 1) / columns;
+  const std::size_t cells = virtual_ ? virtualTotal_ : children.size();
+  const std::size_t rows = (cells + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
 
   const int corner = std::clamp(static_cast<int>(startCorner_), 0, 3);
   const bool fromRight = corner == 1 || corner == 3;
@@ -61,22 +83,22 @@ Vec2 GridLayout::Arrange(const std::vector<Object*>& children, const Rect& own) 
   const float signY = fromBottom ? 1.0f : -1.0f;
   const float startX = (fromRight ? padding_.right : padding_.left) + centring;
   const float startY = fromBottom ? padding_.bottom : padding_.top;
-  for (int i = 0; i < count; ++i) {
-    Object& child = *children[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Object& child = *children[i];
     RectTransform rect = child.Rect();
-    const int column = i % columns;
-    const int row = i / columns;
+    const std::size_t cell = virtual_ ? cellOf_(child) : i;
+    const auto column = static_cast<float>(cell % static_cast<std::size_t>(columns));
+    const auto row = static_cast<float>(cell / static_cast<std::size_t>(columns));
     rect.anchorMin = rect.anchorMax = {anchorX, anchorY};
     rect.pivot = {anchorX, anchorY};
     rect.size = {cellW, cellH};
-    rect.position = {signX * (startX + static_cast<float>(column) * (cellW + gapX)),
-                     signY * (startY + static_cast<float>(row) * (cellH + gapY))};
+    rect.position = {signX * (startX + column * (cellW + gapX)), signY * (startY + row * (cellH + gapY))};
     child.SetRect(rect);
   }
   const float gridW =
       padding_.left + padding_.right + static_cast<float>(columns) * cellW + static_cast<float>(columns - 1) * gapX;
   const float gridH = padding_.top + padding_.bottom + static_cast<float>(rows) * cellH +
-                      static_cast<float>(std::max(rows - 1, 0)) * gapY;
+                      static_cast<float>(rows > 0 ? rows - 1 : 0) * gapY;
   return {columns_ > 0 ? gridW : -1.0f, gridH};
 }
 

@@ -8,6 +8,9 @@
 // spacing [x, y], padding {...}, columns (0: as many
 // as fit), startCorner (0 upper left, 1 upper right, 2 lower left, 3 lower right),
 // fitContent (true: the object is resized to the grid).
+#include <cstddef>
+#include <functional>
+
 #include "platform/ui/LayoutGroup.h"
 
 namespace platform {
@@ -28,6 +31,17 @@ class GridLayout : public LayoutGroup {
 
   // The column count the last layout used.
   int ColumnCount() const noexcept { return usedColumns_; }
+  // The column count a grid as wide as `width` (reference units) uses.
+  int ColumnsFor(float width) const;
+  // The distance from one row's top to the next one's.
+  float RowPitch() const;
+
+  // Recycling: the grid is laid out, and its object sized, as for `total` cells, and each
+  // active child goes to the cell `cellOf` answers for it (a child may stand for any item
+  // of a long list). Lays out again at once.
+  void SetVirtualCells(std::size_t total, std::function<std::size_t(const Object&)> cellOf);
+  // Back to one cell per active child, in order.
+  void ClearVirtualCells();
 
   static void DescribeFields(FieldList<GridLayout>& f);
 
@@ -40,6 +54,9 @@ class GridLayout : public LayoutGroup {
   int columns_ = 0;
   GridCorner startCorner_ = GridCorner::UpperLeft;
   int usedColumns_ = 1;
+  bool virtual_ = false;
+  std::size_t virtualTotal_ = 0;
+  std::function<std::size_t(const Object&)> cellOf_;
 };
 
 }  // namespace platform

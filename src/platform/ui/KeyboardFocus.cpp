@@ -1,5 +1,6 @@
 #include "platform/ui/KeyboardFocus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RecyclingGrid.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
@@ -66,7 +68,32 @@ bool IsWithin(const Object* inner, const Object& outer) {
 void Collect(Object& object, std::vector<Object*>& out) {
   if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
   if (CanFocus(object)) out.push_back(&object);
-  for (const auto& child : object.Children()) Collect(*child, out);
+  // A recycling grid's entries go in the order of the items they show.
+  std::vector<Object*> children;
+  for (const auto& child : object.Children()) children.push_back(child.get());
+  if (const auto* grid = object.GetComponent<RecyclingGrid>())
+    std::stable_sort(children.begin(), children.end(),
+                     [grid](Object* a, Object* b) { return grid->PositionOf(*a) < grid->PositionOf(*b); });
+  for (Object* child : children) Collect(*child, out);
+}
+
+// The recycling grid entry that holds `object` (or is it), or null.
+Object* GridEntryOf(Object& object, RecyclingGrid** grid = nullptr) {
+  for (Object* at = &object; at; at = at->Parent())
+    if (RecyclingGrid* holding = RecyclingGrid::Holding(*at)) {
+      if (grid) *grid = holding;
+      return at;
+    }
+  return nullptr;
+}
+
+// The first (or last) focusable one inside `entry`, or null.
+Object* FocusableIn(Object* entry, bool last) {
+  if (!entry) return nullptr;
+  std::vector<Object*> inside;
+  Collect(*entry, inside);
+  if (inside.empty()) return nullptr;
+  return last ? inside.back() : inside.front();
 }
 
 std::vector<Object*> Candidates(Engine& engine) {
@@ -119,13 +146,14 @@ TextField* KeyboardFocus::EditingField() const {
 
 void KeyboardFocus::Focus(Object* object) {
   if (!object || !CanFocus(*object) || &object->GetScene() != TopmostScene(engine_)) return;
-  focused_ = *object;
+  SetFocus(*object);
   if (auto* view = ScrollView::Around(*object)) view->ScrollIntoView(*object);
   Follow();
 }
 
 void KeyboardFocus::Unfocus() {
   focused_ = Ref<Object>();
+  focusedEntry_ = Ref<Object>();
   Follow();
 }
 
@@ -179,6 +207,7 @@ void KeyboardFocus::Move(Key key) {
   const std::vector<Object*> candidates = Candidates(engine_);
   if (candidates.empty()) {
     focused_ = Ref<Object>();
+    focusedEntry_ = Ref<Object>();
     return;
   }
   Object* current = focused_.TryGet();
@@ -186,10 +215,24 @@ void KeyboardFocus::Move(Key key) {
   for (std::size_t i = 0; i < candidates.size(); ++i)
     if (candidates[i] == current) at = i;
   Object* next = nullptr;
-  if (key == Key::Tab) {
-    next = candidates[at == candidates.size() ? 0 : (at + 1) % candidates.size()];
-  } else if (key == Key::ShiftTab) {
-    next = candidates[at == candidates.size() ? candidates.size() - 1 : (at + candidates.size() - 1) % candidates.size()];
+  if (key == Key::Tab || key == Key::ShiftTab) {
+    const bool forward = key == Key::Tab;
+    if (forward)
+      next = candidates[at == candidates.size() ? 0 : (at + 1) % candidates.size()];
+    else
+      next = candidates[at == candidates.size() ? candidates.size() - 1 : (at + candidates.size() - 1) % candidates.size()];
+    // Through a recycling grid item by item, also past the rows it holds entries for now.
+    RecyclingGrid* grid = nullptr;
+    if (Object* entry = current ? GridEntryOf(*current, &grid) : nullptr) {
+      const std::size_t position = grid->PositionOf(*entry);
+      const std::size_t target = forward ? position + 1 : position - 1;
+      if (position != RecyclingGrid::npos && target < grid->Items().size())
+        if (Object* inside = FocusableIn(grid->ShowPosition(target), !forward)) next = inside;
+    } else if (Object* entered = GridEntryOf(*next, &grid); entered && !grid->Items().empty()) {
+      const std::size_t target = forward ? 0 : grid->Items().size() - 1;
+      if (grid->PositionOf(*entered) != target)
+        if (Object* inside = FocusableIn(grid->ShowPosition(target), !forward)) next = inside;
+    }
   } else if (at == candidates.size()) {
     next = candidates.front();
   } else {
@@ -214,8 +257,31 @@ void KeyboardFocus::Move(Key key) {
     }
     if (!next) return;
   }
-  focused_ = *next;
+  SetFocus(*next);
   if (auto* view = ScrollView::Around(*next)) view->ScrollIntoView(*next);
+}
+
+void KeyboardFocus::SetFocus(Object& object) {
+  focused_ = object;
+  RecyclingGrid* grid = nullptr;
+  Object* entry = GridEntryOf(object, &grid);
+  focusedEntry_ = entry ? Ref<Object>(*entry) : Ref<Object>();
+  focusedPosition_ = entry ? grid->PositionOf(*entry) : RecyclingGrid::npos;
+}
+
+void KeyboardFocus::FollowItem() {
+  Object* entry = focusedEntry_.TryGet();
+  if (!entry) return;
+  RecyclingGrid* grid = RecyclingGrid::Holding(*entry);
+  if (grid && grid->PositionOf(*entry) == focusedPosition_) return;
+  // The entry shows another item now: the focus stays with its item while that has an entry.
+  Object* moved = grid ? FocusableIn(grid->EntryAt(focusedPosition_), false) : nullptr;
+  if (moved) {
+    SetFocus(*moved);
+  } else {
+    focused_ = Ref<Object>();
+    focusedEntry_ = Ref<Object>();
+  }
 }
 
 void KeyboardFocus::Scroll(Key key) {
@@ -259,9 +325,11 @@ void KeyboardFocus::BuildRing() {
 }
 
 void KeyboardFocus::Follow() {
+  FollowItem();
   Object* focused = focused_.TryGet();
   if (focused && (!CanFocus(*focused) || &focused->GetScene() != TopmostScene(engine_))) {
     focused_ = Ref<Object>();
+    focusedEntry_ = Ref<Object>();
     focused = nullptr;
   }
   SyncEditing(focused);

@@ -12,8 +12,12 @@
 // and Tab and the other arrows leave it as they leave any. A focused one inside a
 // scroll view is scrolled into view. A ring shows the focus, drawn on a canvas of its own
 // in the persistent scene, below the notices; it follows what it is on as it moves and goes
-// when that can no longer be pressed or moved. Each engine has one, made on first use.
+// when that can no longer be pressed or moved. In a RecyclingGrid, Tab and Shift-Tab go item
+// by item through the whole list, and the focus stays with its item, not with the entry
+// that showed it. Each engine has one, made on first use.
 // Main thread only.
+#include <cstddef>
+
 #include "platform/core/Ref.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Key.h"
@@ -55,10 +59,16 @@ class KeyboardFocus {
   void Follow();
   // Tells the text fields that gain or lose the focus.
   void SyncEditing(Object* focused);
+  // Puts the focus on `object`, remembering the grid item it shows, if any.
+  void SetFocus(Object& object);
+  // Keeps the focus on its grid item when the grid binds its entry to another one.
+  void FollowItem();
   void BuildRing();
 
   Engine& engine_;
   Ref<Object> focused_;
+  Ref<Object> focusedEntry_;  // the grid entry around the focus, if any
+  std::size_t focusedPosition_ = static_cast<std::size_t>(-1);
   Ref<Object> ring_;
   Ref<TextField> editing_;
 };

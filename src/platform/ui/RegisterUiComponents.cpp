@@ -6,6 +6,7 @@
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PortraitRect.h"
+#include "platform/ui/RecyclingGrid.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
   registry.Register<GridLayout>("GridLayout");
   registry.Register<VerticalLayout>("VerticalLayout");
   registry.Register<ScrollView>("ScrollView");
+  registry.Register<RecyclingGrid>("RecyclingGrid");
   registry.Register<RectMask>("RectMask");
   registry.Register<PortraitRect>("PortraitRect");
 }

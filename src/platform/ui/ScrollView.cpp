@@ -135,12 +135,22 @@ void ScrollView::SetOffset(float offset) {
 Object* ScrollView::FirstChildInView() const {
   if (Geometry g; !Measure(g)) return nullptr;
   const Rect view = Layout::ScreenRect(Viewport());
+  // The first in reading order (the highest, then the leftmost): a recycling grid's
+  // children are not in the order of the cells they stand in.
+  Object* first = nullptr;
+  Rect firstRect;
   for (const auto& child : content_.TryGet()->Children()) {
     if (!child->ActiveSelf() || child->IsDestroyed()) continue;
     const Rect rect = Layout::ScreenRect(*child);
-    if (rect.y < view.y + view.height && rect.y + rect.height > view.y) return child.get();
+    if (rect.y >= view.y + view.height || rect.y + rect.height <= view.y) continue;
+    const float top = rect.y + rect.height;
+    const float firstTop = firstRect.y + firstRect.height;
+    if (!first || top > firstTop || (top == firstTop && rect.x < firstRect.x)) {
+      first = child.get();
+      firstRect = rect;
+    }
   }
-  return nullptr;
+  return first;
 }
 
 void ScrollView::ScrollToChild(const Object& child) {

@@ -43,7 +43,8 @@ class ScrollView : public Component, public IScrollHandler {
   bool IsDragging() const noexcept { return dragging_; }
   bool IsMoving() const noexcept { return velocity_ != 0 || dragging_; }
 
-  // The first active child of the content that shows in the viewport, or null.
+  // The first active child of the content, in reading order, that shows in the viewport,
+  // or null.
   Object* FirstChildInView() const;
   // Scrolls so that `child` of the content starts at the viewport's top, as far as the
   // range allows; stops a fling. Throws MissingObject once destroyed.

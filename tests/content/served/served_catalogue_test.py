@@ -147,7 +147,7 @@ class ServedCatalogueTest(unittest.TestCase):
                   f"expect-hidden MainSkins/{OFFLINE}\n" +
                   TO_MODS + f"expect-visible {GRID}/Lumberjack\nwait 90\n" + TO_SKINS +
                   'expect-log "Catalogue: version 200 taken from"\n' +
-                  TO_MODS + f'expect-text {GRID}/Lumberjack1/Button/Name "Lumberjack"\n' + f"expect-hidden Mods/{OFFLINE}\n" + INSTALL)
+                  TO_MODS + "show-item mods lumberjack-1\n" + f'expect-text {GRID}/Lumberjack1/Button/Name "Lumberjack"\nshow-item mods lumberjack\n' + f"expect-hidden Mods/{OFFLINE}\n" + INSTALL)
         folder, output = self.run_app("road", script, when={
             "version 100 taken": lambda: self.publish(200, extra_mods=1)})
         self.assertRegex(output, r"version 100 taken from .* \(26 mods, 30 skins\)")
@@ -161,7 +161,7 @@ class ServedCatalogueTest(unittest.TestCase):
         self.server.stop()
         script = (START + 'expect-log "Catalogue: version 200 from the cache"\n' +
                   'expect-log warning "Catalogue: keeping version 200: "\n' + f"expect-visible MainSkins/{OFFLINE}\n" +
-                  TO_MODS + f'expect-text {GRID}/Lumberjack1/Button/Name "Lumberjack"\n' + f"expect-visible Mods/{OFFLINE}\n" + INSTALL)
+                  TO_MODS + "show-item mods lumberjack-1\n" + f'expect-text {GRID}/Lumberjack1/Button/Name "Lumberjack"\nshow-item mods lumberjack\n' + f"expect-visible Mods/{OFFLINE}\n" + INSTALL)
         self.run_app("offline", script)
 
     def cached_run(self):
@@ -190,7 +190,7 @@ class ServedCatalogueTest(unittest.TestCase):
 
         def oversize():
             with open(os.path.join(self.site, "catalogue.json"), "wb") as handle:
-                handle.truncate(64 * 1024 * 1024 + 1)
+                handle.truncate(256 * 1024 * 1024 + 1)
 
         cases = [
             ("tampered", lambda: (self.publish(300), tampered()), None, "the signature does not match"),
@@ -201,7 +201,7 @@ class ServedCatalogueTest(unittest.TestCase):
             ("server-error", lambda: None, "return 500;", "returned error: 500"),
             # A redirect to another scheme is not followed.
             ("other-scheme", lambda: None, "return 302 ftp://127.0.0.1/catalogue.json;", 'not supported or disabled in libcurl'),
-            ("oversize", oversize, None, "larger than its cap of 67108864 bytes"),
+            ("oversize", oversize, None, "larger than its cap of 268435456 bytes"),
         ]
         for number, (name, prepare, answer, message) in enumerate(cases, 1):
             with self.subTest(case=name):
