@@ -39,16 +39,20 @@ class CatalogueBinder : public platform::Component, public platform::IGridBinder
       platform::log::Error("the catalogue grid on \"" + GetObject().Path() + "\" has no item " + std::to_string(item));
       return nullptr;
     }
-    if (records_.size() != Items().size()) records_.resize(Items().size());
+    if (records_.size() != Items().size()) {
+      records_.resize(Items().size());
+      broken_.resize(Items().size());
+    }
     if (auto kept = records_[item].lock()) return kept;
     const CatalogueItem& source = Items()[item];
-    if (!source.record) return nullptr;
+    if (!source.record || broken_[item]) return nullptr;
     try {
       std::shared_ptr<const Record> record =
           platform::ReadRecord<Record>(*source.record, assets_, std::string(Kind()) + " " + source.id);
       records_[item] = record;
       return record;
     } catch (const platform::SceneFormatError& error) {
+      broken_[item] = true;
       platform::log::Error(std::string("A catalogue item is left out: ") + error.what());
       return nullptr;
     }
@@ -93,4 +97,5 @@ class CatalogueBinder : public platform::Component, public platform::IGridBinder
   std::shared_ptr<const CatalogueDocument> document_;
   std::filesystem::path assets_;
   std::vector<std::weak_ptr<const Record>> records_;
+  std::vector<bool> broken_;  // read once and found not to check
 };

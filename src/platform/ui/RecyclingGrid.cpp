@@ -149,9 +149,11 @@ bool RecyclingGrid::Fill(Window window, IGridBinder& binder) {
       log::UnhandledCurrent();
     }
     if (!bound) {
-      // Left out: the positions after it move up, so every entry is bound again.
+      // Left out: the items after it move up a position, their entries kept.
       leftOut_.insert(binder.EntryName(item));
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
+      for (Slot& slot : slots_)
+        if (slot.position != npos && slot.position > position) --slot.position;
       return false;
     }
     entry->SetName(binder.EntryName(item));
@@ -188,10 +190,7 @@ void RecyclingGrid::Refresh() {
   }
   // Each pass that leaves an item out shortens the list, so this ends.
   for (;;) {
-    if (dirty_) {
-      ReleaseAll();
-      Place(*layout);  // sized for every item first, so the offset's range is right
-    }
+    if (dirty_) Place(*layout);  // sized for every item first, so the offset's range is right
     Window window = scroll ? Visible(*layout, *scroll) : Window{0, items_.size()};
     if (window.end - window.first > slots_.size()) {
       if (!reportedShort_)

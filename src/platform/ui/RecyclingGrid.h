@@ -100,7 +100,7 @@ class RecyclingGrid : public Component {
   // The positions the viewport shows now, with the margin, at most as many as the pool.
   Window Visible(const GridLayout& layout, const ScrollView& scroll) const;
   // Binds the positions of `window` that no entry shows yet; false when an item was left
-  // out (the list changed: the caller starts again).
+  // out (the list is one shorter: the caller measures again and goes on).
   bool Fill(Window window, IGridBinder& binder);
   void Release(Slot& slot, IGridBinder* binder);
   void ReleaseAll();
