@@ -239,7 +239,11 @@ void TextField::AdoptLabel() {
   label->SetWrapping(false);
   label->SetFit(TextFit::Overflow);
   labelX_ = label->GetObject().Rect().position.x;
-  if (!GetObject().GetComponent<RectMask>()) GetObject().AddComponent<RectMask>();
+  // A mask between the label and the field (a padded viewport) clips it already.
+  bool masked = false;
+  for (Object* o = label->GetObject().Parent(); o && !masked; o = o == &GetObject() ? nullptr : o->Parent())
+    masked = o->GetComponent<RectMask>() != nullptr;
+  if (!masked) GetObject().AddComponent<RectMask>();
   caretMark_ = Mark(label->GetObject(), "Caret");
   compositionMark_ = Mark(label->GetObject(), "Composition");
 }

@@ -18,7 +18,8 @@
 // The caret and the composition's underline are made as children of the label, in its
 // colour, so a theme that colours the label colours them too. The label is left-aligned,
 // on one line, and moved sideways inside the field so that the caret stays in view; the
-// field's object clips it (a RectMask is added when it has none).
+// field's object clips it (a RectMask is added to it unless the label already sits in a
+// masked object inside the field, such as a padded viewport).
 #include <string>
 #include <string_view>
 

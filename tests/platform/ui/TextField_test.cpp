@@ -249,6 +249,15 @@ TEST_F(TextFieldTest, ATapPutsTheCaretAtTheNearestBoundaryAndLongTextScrolls) {
   EXPECT_FLOAT_EQ(label_->GetObject().Rect().position.x, 10);
 }
 
+TEST_F(TextFieldTest, ALabelInAMaskedViewportIsClippedThereAlone) {
+  Object& other = testsupport::MakeChild("Other", *UiScene().Roots()[0], 100, 300, 600, 80);
+  Object& viewport = testsupport::MakeChild("Viewport", other, 20, 0, 560, 80);
+  viewport.AddComponent<RectMask>();
+  auto& field = other.AddComponent<TextField>();
+  field.SetTextComponent(&testsupport::Fill(Object::Create("Text", UiScene(), &viewport)).AddComponent<Text>());
+  EXPECT_EQ(other.GetComponent<RectMask>(), nullptr);
+}
+
 TEST_F(TextFieldTest, DestroyedWhileEditingStopsTheEntry) {
   TapField();
   ASSERT_TRUE(Input().IsEntryOn());
