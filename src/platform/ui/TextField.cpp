@@ -250,10 +250,18 @@ void TextField::AdoptLabel() {
 
 void TextField::Awake() {
   awake_ = true;
+  SetUpdatesOnTreeChanges(true);
   // An authored value obeys the same rules as a typed one.
   Store(std::string(value_));
   AdoptLabel();
   Refresh();
+}
+
+void TextField::Update() {
+  const Text* label = textComponent_.TryGet();
+  if (!(Layout::ScreenRect(GetObject()) == placedField_) ||
+      (label && Layout::ScreenRect(label->GetObject()).width != placedWidth_))
+    Refresh();
 }
 
 void TextField::OnDestroy() {
@@ -267,6 +275,7 @@ void TextField::Refresh() {
   const std::string before(value.substr(0, caret_));
   const std::string shown = before + composition_ + std::string(value.substr(caret_));
   if (Text* placeholder = placeholder_.TryGet()) Show(placeholder->GetObject(), shown.empty());
+  placedField_ = Layout::ScreenRect(GetObject());
   if (editing_ && Engine::HasCurrent()) {
     TextInput& input = TextInput::Of(Engine::Current());
     if (const Rect area = Layout::ScreenRect(GetObject()); !(input.EntryArea() == area)) input.StartEntry(area);
@@ -285,6 +294,7 @@ void TextField::Refresh() {
 
   // Sideways so that the caret is in view, and no further than the text needs.
   const float view = Layout::ScreenRect(labelObject).width;
+  placedWidth_ = view;
   const float total = Measure(shown);
   if (caretX - scroll_ > view - caretWidth) scroll_ = caretX - view + caretWidth;
   if (caretX - scroll_ < 0) scroll_ = caretX;

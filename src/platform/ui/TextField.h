@@ -95,6 +95,8 @@ class TextField : public Component, public IPointerClickHandler {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // Places the text again when the field was laid out anew (a resized or turned screen).
+  void Update() override;
 
  private:
   // Cleans, cuts and stores `text` with the caret at its end; whether the value changed.
@@ -124,6 +126,9 @@ class TextField : public Component, public IPointerClickHandler {
   // How far the label is moved left to keep the caret in view, and where it was authored.
   float scroll_ = 0;
   float labelX_ = 0;
+  // The field's and the label's rects the text was last placed for.
+  Rect placedField_{};
+  float placedWidth_ = 0;
   Ref<Object> caretMark_;
   Ref<Object> compositionMark_;
   Event<std::string> onValueChanged_;

@@ -247,6 +247,14 @@ TEST_F(TextFieldTest, ATapPutsTheCaretAtTheNearestBoundaryAndLongTextScrolls) {
   EXPECT_FLOAT_EQ(label_->GetObject().Rect().position.x, 10);
   field_->SetText("short");
   EXPECT_FLOAT_EQ(label_->GetObject().Rect().position.x, 10);
+
+  // Laid out anew (a turned screen): a field now wide enough shows it all from its start.
+  field_->SetText(std::string(100, 'x'));
+  ASSERT_LT(label_->GetObject().Rect().position.x, 0);
+  fieldObject_->SetSize({1200, 80});
+  label_->GetObject().SetSize({1180, 80});
+  Engine().RunFrame();
+  EXPECT_FLOAT_EQ(label_->GetObject().Rect().position.x, 10);
 }
 
 TEST_F(TextFieldTest, ALabelInAMaskedViewportIsClippedThereAlone) {
