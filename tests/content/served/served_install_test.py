@@ -56,8 +56,8 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
         publish.write_file(os.path.join(self.site, document.DOCUMENT), encoded)
         return entry
 
-    def slow_files(self, rate):
-        self.server.extra = f"location /site/files/ {{ limit_rate {rate}; }}"
+    def slow_files(self, rate, after="0"):
+        self.server.extra = f"location /site/files/ {{ limit_rate_after {after}; limit_rate {rate}; }}"
 
     def assertNothingLeft(self, folder):
         data = os.path.join(folder, "data")
@@ -91,6 +91,18 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
         self.assertGreater(resumed_at, 0)
         self.assertLess(resumed_at, len(data))
 
+    def test_a_server_gone_for_good_ends_the_install_after_a_few_tries(self):
+        self.publish_addon(addon_bytes(256 * 1024))
+        self.slow_files("96k")
+        self.server.start()
+        script = (START + TAKEN + TO_MODS + TO_INSTALL + "wait 6\n" +
+                  'expect-log-count warning "; trying again" 4\n' +
+                  'expect-log warning "Download: nothing installed: "\n' + "expect-scene ModLaunch\n" +
+                  f"expect-visible {PANEL}/InstallGroup\nexpect-hidden {PANEL}/ProgressGroup\n" +
+                  f'expect-text {NOTICE} "The download failed. Try again."\n')
+        folder, _ = self.run_app("gone", script, when={"lumberjack.mcaddon 30%": self.server.stop}, unhandled=True)
+        self.assertNothingLeft(folder)
+
     def test_an_addon_that_differs_from_the_document_is_refused(self):
         data = addon_bytes(64 * 1024)
         flipped = bytearray(data)
@@ -115,12 +127,13 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
 
     def test_a_slow_download_shows_its_progress_and_cancels_cleanly(self):
         self.publish_addon(addon_bytes(512 * 1024))
-        self.slow_files("32k")
+        # A tenth at once, then a crawl that outlasts the test however slowly its frames run.
+        self.slow_files("16k", after="60k")
         self.server.start()
         script = (START + TAKEN + TO_MODS + TO_INSTALL + "wait 0.2\n" +
                   f"expect-visible {PANEL}/ProgressGroup\nexpect-hidden {PANEL}/InstallGroup\n" +
-                  "wait 2\n" + 'expect-log "lumberjack.mcaddon 10% ("\n' +
-                  "wait 2\n" + 'expect-log "lumberjack.mcaddon 20% ("\n' +
+                  "wait 1\n" + 'expect-log "lumberjack.mcaddon 10% ("\n' +
+                  "wait 2.5\n" + 'expect-log "lumberjack.mcaddon 20% ("\n' +
                   f"expect-visible {PANEL}/ProgressGroup/CancelButton\n" +
                   f"tap {PANEL}/ProgressGroup/CancelButton\nwait 0.5\n" +
                   'expect-log warning "lumberjack.mcaddon: cancelled"\n' +
