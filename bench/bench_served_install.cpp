@@ -19,11 +19,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchMemory.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Download.h"
 #include "platform/services/Signature.h"
@@ -130,16 +132,21 @@ Site& TheSite() {
   return site;
 }
 
+// `real`: the engine on the real clock, as the app runs in a window (each step's result wakes
+// its sleeping loop); else the manual clock of headless scripts (each frame waits for the step).
 void BM_ServedInstall(benchmark::State& state) {
   Site& site = TheSite();
-  platform::Engine engine;
+  platform::Engine::Options options;
+  if (state.range(0)) options.clock = std::make_unique<platform::RealClock>();
+  platform::Engine engine(std::move(options));
   double peakMiB = 0;
   for (auto _ : state) {
     PeakSampler sampler;
     auto download = platform::Download::Start(
         {site.url, site.root / "data", "big.mcaddon", static_cast<std::uint64_t>(FileBytes()), site.sha256});
     auto finished = download->Finished();
-    while (!finished.IsDone()) engine.RunFrame();
+    // The real clock sleeps between frames only inside RunFor, as in the app's own loop.
+    while (!finished.IsDone()) state.range(0) ? engine.RunFor(1.0 / 60) : engine.RunFrame();
     peakMiB = std::max(peakMiB, sampler.StopMiB());
     if (finished.Error()) {
       state.SkipWithError("the install failed");
@@ -149,7 +156,7 @@ void BM_ServedInstall(benchmark::State& state) {
   state.counters["peak_anon_MiB"] = peakMiB;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(FileBytes()));
 }
-BENCHMARK(BM_ServedInstall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ServedInstall)->ArgName("real")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The baseline: fetch, hash and flush the same file with the usual tools, process starts included.
 void BM_CurlSha256sumSync(benchmark::State& state) {
