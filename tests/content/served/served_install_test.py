@@ -91,6 +91,22 @@ class ServedInstallTest(catalogue.ServedCatalogueTest):
         self.assertGreater(resumed_at, 0)
         self.assertLess(resumed_at, len(data))
 
+    def test_a_server_without_ranges_sends_the_whole_file_again(self):
+        data = addon_bytes(256 * 1024)
+        self.publish_addon(data)
+        self.server.extra = "location /site/files/ { limit_rate 96k; max_ranges 0; }"
+        self.server.start()
+        script = (START + TAKEN + TO_MODS + TO_INSTALL + "wait 10\n" +
+                  'expect-log "lumberjack.mcaddon: resuming at byte "\n' + 'expect-log warning "byte ranges"\n' +
+                  'expect-log "lumberjack.mcaddon is in place (262144 bytes, SHA-256 checked)"\n' +
+                  "wait 1.5\nexpect-scene GameLaunch\n")
+        folder, _ = self.run_app("no-ranges", script, when={"lumberjack.mcaddon 30%": self.kill_worker})
+        with open(os.path.join(folder, "data", "lumberjack.mcaddon"), "rb") as installed:
+            self.assertEqual(installed.read(), data, "started over, not the whole file after the first part")
+        with open(os.path.join(self.server.state, "access.log"), encoding="utf-8") as handle:
+            statuses = re.findall(r'"GET /site/files/\w+ HTTP/1\.1" (\d+)', handle.read())
+        self.assertNotIn("206", statuses)
+
     def test_a_server_gone_for_good_ends_the_install_after_a_few_tries(self):
         self.publish_addon(addon_bytes(256 * 1024))
         self.slow_files("96k")
