@@ -223,12 +223,15 @@ void KeyboardFocus::Move(Key key) {
       next = candidates[at == candidates.size() ? candidates.size() - 1 : (at + candidates.size() - 1) % candidates.size()];
     // Through a recycling grid item by item, also past the rows it holds entries for now.
     RecyclingGrid* grid = nullptr;
+    bool stepped = false;
     if (Object* entry = current ? GridEntryOf(*current, &grid) : nullptr) {
       const std::size_t position = grid->PositionOf(*entry);
       const std::size_t target = forward ? position + 1 : position - 1;
       if (position != RecyclingGrid::npos && target < grid->Items().size())
-        if (Object* inside = FocusableIn(grid->ShowPosition(target), !forward)) next = inside;
-    } else if (Object* entered = GridEntryOf(*next, &grid); entered && !grid->Items().empty()) {
+        if (Object* inside = FocusableIn(grid->ShowPosition(target), !forward)) next = inside, stepped = true;
+    }
+    // Into a grid (or round within it): at its first item going forward, its last going back.
+    if (Object* entered = stepped ? nullptr : GridEntryOf(*next, &grid); entered && !grid->Items().empty()) {
       const std::size_t target = forward ? 0 : grid->Items().size() - 1;
       if (grid->PositionOf(*entered) != target)
         if (Object* inside = FocusableIn(grid->ShowPosition(target), !forward)) next = inside;

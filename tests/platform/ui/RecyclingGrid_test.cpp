@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GridLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RecyclingGrid.h"
 #include "platform/ui/ScrollView.h"
@@ -49,6 +52,8 @@ class RecyclingGridTest : public testsupport::UiTest {
     content_->SetRect({.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0, 1}, .position = {0, 0}, .size = {0, 0}});
     for (int i = 0; i < 40; ++i) {
       auto& entry = MakeChild("Pool" + std::to_string(i), *content_, 0, 0, 10, 10);
+      entry.AddComponent<Image>();
+      entry.AddComponent<Button>();
       entry.SetActive(false);
     }
     view_ = &scroll.AddComponent<ScrollView>();
@@ -170,6 +175,37 @@ TEST_F(RecyclingGridTest, ShowPositionScrollsTheItemIntoViewAndFindsItByName) {
   EXPECT_GE(shown.y, view.y - 0.01f);
   EXPECT_LE(shown.y + shown.height, view.y + view.height + 0.01f);
   EXPECT_EQ(grid_->ShowPosition(kItems), nullptr);
+}
+
+TEST_F(RecyclingGridTest, TabGoesItemByItemThroughTheWholeListAndTheFocusStaysWithItsItem) {
+  auto& focus = KeyboardFocus::Of(Engine());
+  auto keys = [&](std::initializer_list<Key> list) {
+    for (Key key : list) focus.Handle(key, events_);
+    Engine().RunFrames(2);
+  };
+  auto focusedItem = [&]() -> std::size_t {
+    Object* focused = focus.Focused();
+    return focused ? grid_->Items()[grid_->PositionOf(*focused)] : RecyclingGrid::npos;
+  };
+  keys({Key::Tab});
+  EXPECT_EQ(focusedItem(), 0u);
+  keys({Key::Tab, Key::Tab, Key::Tab});
+  EXPECT_EQ(focusedItem(), 3u);
+  keys({Key::ShiftTab, Key::ShiftTab, Key::ShiftTab, Key::ShiftTab});
+  EXPECT_EQ(focusedItem(), kItems - 1) << "round to the last item, far past the entries there were";
+  keys({Key::ShiftTab});
+  EXPECT_EQ(focusedItem(), kItems - 2);
+  keys({Key::Tab, Key::Tab});
+  EXPECT_EQ(focusedItem(), 0u) << "round to the first";
+
+  // A row scrolled in keeps the focus on item 0; once its entry shows another item, it goes.
+  keys({Key::Tab, Key::Tab});
+  Object* entry = focus.Focused();
+  ScrollTo(125);
+  EXPECT_EQ(focus.Focused(), entry);
+  EXPECT_EQ(focusedItem(), 2u);
+  ScrollTo(125 * 100);
+  EXPECT_EQ(focus.Focused(), nullptr);
 }
 
 }  // namespace
