@@ -25,6 +25,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RecyclingGrid.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -123,8 +124,14 @@ void DumpObject(const Object& object, int depth, const platform::Display& displa
     if (auto* slider = dynamic_cast<platform::Slider*>(component.get())) out << " value " << slider->GetValue();
   }
   ScriptDriver::WriteLine(sink, out.str());
+  std::vector<const Object*> children;
   for (const auto& child : object.Children())
-    if (!child->IsDestroyed()) DumpObject(*child, depth + 1, display, sink);
+    if (!child->IsDestroyed()) children.push_back(child.get());
+  // A recycling grid's entries in the order of the items they show, its spare ones last.
+  if (const auto* grid = object.GetComponent<platform::RecyclingGrid>())
+    std::stable_sort(children.begin(), children.end(),
+                     [grid](const Object* a, const Object* b) { return grid->PositionOf(*a) < grid->PositionOf(*b); });
+  for (const Object* child : children) DumpObject(*child, depth + 1, display, sink);
 }
 
 }  // namespace
