@@ -31,7 +31,7 @@
 #include "platform/scene/SceneJson.h"
 #include "platform/scene/SceneReader.h"
 #include "platform/scene/SceneValidator.h"
-#include "platform/ui/PictureCache.h"
+#include "platform/ui/PictureDecoder.h"
 #include "skins/SkinData.h"
 #include "skins/SkinLoadWindow.h"
 #include "ui/LocalizationText.h"
@@ -290,7 +290,8 @@ class Check {
       return {"is " + std::to_string(width) + "x" + std::to_string(height) +
               " pixels; a skin texture is 64x64 or 64x32"};
     try {
-      platform::PictureCache::Global().Load(file);
+      // Decoded and let go: thousands of skins never fill a cache here.
+      platform::render::DecodePictureFile(file);
     } catch (const std::exception& error) {
       // The decoder's message names the file again; its reason is what matters here.
       std::string reason = error.what();

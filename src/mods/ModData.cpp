@@ -25,7 +25,8 @@ struct ModPathField {
 }  // namespace
 
 void ModData::DescribeFields(platform::FieldList<ModData>& fields) {
-  fields.Field("MainIcon", &ModData::_mainIcon)
+  // Decoded as the catalogue draws it, at the size it draws it.
+  fields.FieldWith<platform::DeferredPicture>("MainIcon", &ModData::_mainIcon)
       .Field("ModName", &ModData::_modName)
       // Shown only by the windows a catalogue entry opens: decoded there, not with the catalogue.
       .FieldWith<platform::DeferredPictures>("Screenshots", &ModData::_screenshots)

@@ -1,5 +1,6 @@
 #include "skins/SkinData.h"
 
 void SkinData::DescribeFields(platform::FieldList<SkinData>& fields) {
-  fields.Field("DisplayedIcon", &SkinData::_displayedIcon).Field("SkinTexturePath", &SkinData::_skinTexturePath);
+  // Decoded as the catalogue draws it, at the size it draws it.
+  fields.FieldWith<platform::DeferredPicture>("DisplayedIcon", &SkinData::_displayedIcon).Field("SkinTexturePath", &SkinData::_skinTexturePath);
 }

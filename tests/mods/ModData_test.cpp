@@ -27,9 +27,10 @@ TEST_F(ModDataTest, AnInlineRecordReadsItsSixValuesAndOutlivesItsScene) {
   EXPECT_EQ(record->ModName(), "mod.sample.name");
   ASSERT_EQ(record->Screenshots().size(), 3u);
   EXPECT_EQ(record->Screenshots()[2]->AssetPath(), "images/mods/sample/shot3.png");
-  // The catalogue that authors the record does not show its screenshots: their pixels
-  // wait for the window that does.
-  EXPECT_TRUE(record->MainIcon()->HasPixels());
+  // Nothing is decoded with the record: the icon waits for the entry that draws it, the
+  // screenshots for the window that shows them.
+  EXPECT_TRUE(record->MainIcon()->IsDeferred());
+  EXPECT_FALSE(record->MainIcon()->HasPixels());
   EXPECT_FALSE(record->Screenshots()[0]->HasPixels());
   EXPECT_GT(record->Screenshots()[0]->Width(), 0);
   EXPECT_EQ(record->FirstDescription(), "mod.sample.page1");

@@ -51,6 +51,13 @@ TEST_F(ShippedScreensRedrawTest, Catalogues) {
     Find(scene, "Canvas/Header/Title").GetComponent<platform::Text>()->SetText("Something else");
     EXPECT_TRUE(DrawsAsWhole(Engine(), display)) << "title";
     auto& scroll = *Find(scene, "Canvas/Scroll").GetComponent<platform::ScrollView>();
+    // Icons scrolled into view are decoded then: the frame they arrive in draws only them,
+    // as the whole frame would.
+    scroll.SetOffset(400.2f);
+    Engine().RunFrame();
+    EXPECT_TRUE(DrawsAsWhole(Engine(), display)) << "icons arriving";
+    scroll.SetOffset(0);
+    Engine().RunFrames(2);
     // The grid holds more than half the screen: scrolled, it is drawn as a whole frame.
     for (float offset : {37.3f, 400.2f}) {
       scroll.SetOffset(offset);

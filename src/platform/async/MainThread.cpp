@@ -19,6 +19,10 @@ WorkerQueues& QueuesOfThisThread() {
 }
 }  // namespace
 
+bool HasQueues() noexcept {
+  return queuesOfThisWorker != nullptr || EngineContext::Current().Link<WorkerQueues>() != nullptr;
+}
+
 void Post(std::function<void()> work) { QueuesOfThisThread().Post(std::move(work)); }
 void RunOnWorker(std::function<void()> work) { QueuesOfThisThread().Run(std::move(work)); }
 

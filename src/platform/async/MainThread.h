@@ -27,6 +27,9 @@ void Post(std::function<void()> work);
 // the queue. Main thread only.
 void RunOnWorker(std::function<void()> work);
 
+// Whether Post and RunOnWorker have queues to use here (a worker's, or the current engine's).
+bool HasQueues() noexcept;
+
 // One engine's main-thread queue and its worker threads (started on first use).
 class WorkerQueues {
  public:

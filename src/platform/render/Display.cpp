@@ -16,6 +16,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/SdlTextInput.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/ui/PictureCache.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Screen.h"
@@ -515,6 +516,13 @@ void Display::Screenshot(const std::filesystem::path& file) {
   d.lastSignature = d.Signature(graphics);
   d.dirty = false;
   d.Draw(graphics, true);
+  // A screenshot shows the pictures its frame asked for, not their placeholders. Decoding
+  // a larger picture may ask for no more than one further size each time.
+  PictureCache& pictures = PictureCache::Global();
+  for (int round = 0; round < 4 && pictures.DecodesRunning() > 0; ++round) {
+    pictures.WaitForDecodes();
+    d.Draw(graphics, true);
+  }
   try {
     const std::vector<std::uint8_t> pixels = ReadFrame();
     render::WriteOpaquePng(file, pixels.data(), d.width, d.height);

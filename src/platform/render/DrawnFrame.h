@@ -27,6 +27,11 @@ class DrawnFrame {
   void Commit() { drawn_.swap(pending_); }
   // The bounds of graphics[index] of the frame drawn (committed).
   const PixelRect& BoundsAt(std::size_t index) const { return drawn_[index].bounds; }
+  // Makes graphics[index] of the frame drawn count as changed at the next Compare (what it
+  // drew was not final: a picture still decoding).
+  void Invalidate(std::size_t index) noexcept {
+    if (index < drawn_.size()) drawn_[index].paintVersion = 0;
+  }
   // Forgets the frame drawn: the next Compare finds everything new.
   void Forget() noexcept { drawn_.clear(); }
 

@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -29,10 +30,13 @@ JpegReader::JpegReader(std::string_view bytes) : bytes_(bytes), decoder_(tjInitD
 
 JpegReader::~JpegReader() { tjDestroy(decoder_); }
 
-std::vector<std::uint8_t> JpegReader::ReadPixels() {
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+std::vector<std::uint8_t> JpegReader::ReadPixels(int shrink) {
+  const tjscalingfactor factor{1, 1 << std::clamp(shrink, 0, 3)};
+  const int width = TJSCALED(width_, factor);
+  const int height = TJSCALED(height_, factor);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   if (tjDecompress2(decoder_, reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size(), pixels.data(),
-                    width_, 0, height_, TJPF_RGBA, kFlags) != 0 &&
+                    width, 0, height, TJPF_RGBA, kFlags) != 0 &&
       tjGetErrorCode(decoder_) != TJERR_WARNING)
     throw std::runtime_error(Reason(decoder_));
   return pixels;

@@ -22,7 +22,9 @@ class JpegReader {
   // Decodes the pixels, Width() * Height() * 4 bytes, rows top to bottom. Check the size
   // first: this takes the memory. A picture whose data ends early decodes with its missing
   // part filled, as other viewers show it; damaged data throws std::runtime_error.
-  std::vector<std::uint8_t> ReadPixels();
+  // With `shrink`, each side is halved that many times (at most 3) by the decoder's own
+  // scaling, rounded up: an eighth of the work and memory for a picture drawn small.
+  std::vector<std::uint8_t> ReadPixels(int shrink = 0);
 
  private:
   std::string_view bytes_;

@@ -1,5 +1,6 @@
 #include "platform/ui/PictureDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/BoundedFile.h"
+#include "platform/render/HalvePixels.h"
 #include "platform/render/JpegReader.h"
 #include "platform/render/PngReader.h"
 
@@ -76,11 +78,15 @@ std::pair<std::uint32_t, std::uint32_t> CheckedHeader(const std::filesystem::pat
   return *declared;
 }
 
-std::shared_ptr<const Picture> DecodePng(const std::filesystem::path& file, const std::string& bytes) {
+std::shared_ptr<const Picture> DecodePng(const std::filesystem::path& file, const std::string& bytes, int shrink) {
   try {
     PngReader png(bytes);
     CheckSize(file, static_cast<std::uint64_t>(png.Width()), static_cast<std::uint64_t>(png.Height()));
-    return std::make_shared<const Picture>(png.Width(), png.Height(), png.ReadPixels(), file.string());
+    int width = png.Width();
+    int height = png.Height();
+    std::vector<std::uint8_t> pixels = png.ReadPixels();
+    for (int i = 0; i < shrink; ++i) HalvePixels(pixels, width, height);
+    return std::make_shared<const Picture>(width, height, std::move(pixels), file.string());
   } catch (const PictureError&) {
     throw;
   } catch (const std::runtime_error& error) {
@@ -88,11 +94,12 @@ std::shared_ptr<const Picture> DecodePng(const std::filesystem::path& file, cons
   }
 }
 
-std::shared_ptr<const Picture> DecodeJpeg(const std::filesystem::path& file, const std::string& bytes) {
+std::shared_ptr<const Picture> DecodeJpeg(const std::filesystem::path& file, const std::string& bytes, int shrink) {
   try {
     JpegReader jpeg(bytes);
     CheckSize(file, static_cast<std::uint64_t>(jpeg.Width()), static_cast<std::uint64_t>(jpeg.Height()));
-    return std::make_shared<const Picture>(jpeg.Width(), jpeg.Height(), jpeg.ReadPixels(), file.string());
+    return std::make_shared<const Picture>(ShrunkSide(jpeg.Width(), shrink), ShrunkSide(jpeg.Height(), shrink),
+                                           jpeg.ReadPixels(shrink), file.string());
   } catch (const PictureError&) {
     throw;
   } catch (const std::runtime_error& error) {
@@ -107,15 +114,19 @@ std::string ReadPicture(const std::filesystem::path& file) {
   return bytes;
 }
 
-std::shared_ptr<const Picture> Decode(const std::filesystem::path& file, const std::string& bytes) {
+std::shared_ptr<const Picture> Decode(const std::filesystem::path& file, const std::string& bytes, int shrink) {
   CheckedHeader(file, bytes);
-  return IsPng(bytes) ? DecodePng(file, bytes) : DecodeJpeg(file, bytes);
+  return IsPng(bytes) ? DecodePng(file, bytes, shrink) : DecodeJpeg(file, bytes, shrink);
 }
 
 }  // namespace
 
 std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file) {
-  return Decode(file, ReadPicture(file));
+  return Decode(file, ReadPicture(file), 0);
+}
+
+std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file, int shrink) {
+  return Decode(file, ReadPicture(file), std::clamp(shrink, 0, kMaxPictureShrink));
 }
 
 PictureSize ProbePictureFile(const std::filesystem::path& file) {

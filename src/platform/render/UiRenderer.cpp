@@ -86,7 +86,9 @@ class UiRenderer::Toucher final : public GraphicPainter {
   explicit Toucher(UiRenderer& renderer) : renderer_(renderer) {}
   void Paint(const Image& image) override {
     if (!image.GetSprite()) return;
-    auto found = renderer_.textures_.find(image.GetSprite()->GetPicture()->Id());
+    const auto picture = image.GetSprite()->ReadyPicture();
+    if (!picture) return;
+    auto found = renderer_.textures_.find(picture->Id());
     if (found != renderer_.textures_.end()) found->second.lastUsed = renderer_.frames_;
   }
   void Paint(const Text&) override {}
@@ -107,7 +109,7 @@ UiRenderer::~UiRenderer() {
   if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
-SDL_Texture* UiRenderer::TextureOf(const std::shared_ptr<const Picture>& picture) {
+SDL_Texture* UiRenderer::TextureOf(const std::shared_ptr<const Picture>& picture, bool hold) {
   auto found = textures_.find(picture->Id());
   if (found != textures_.end()) {
     found->second.lastUsed = frames_;
@@ -121,7 +123,7 @@ SDL_Texture* UiRenderer::TextureOf(const std::shared_ptr<const Picture>& picture
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
   // A failure is kept too, so that it is not retried every frame.
-  textures_.emplace(picture->Id(), PictureTexture{picture, texture, frames_});
+  textures_.emplace(picture->Id(), PictureTexture{picture, hold ? picture : nullptr, texture, frames_});
   return texture;
 }
 
@@ -206,6 +208,8 @@ void UiRenderer::Paint(const PlacedGraphic& placed, const PixelRect& damage, boo
     if (area.w <= 0 || area.h <= 0) return;
   }
   cut_.whole = WholeClipOf(placed);
+  // Wholly masked out (a grid's entry below its view): nothing to draw, no picture to decode.
+  if (Intersection(ToPixelRect(target), cut_.whole).Empty()) return;
   if (everything) {
     // As it always was: a graphic's own clip only, the rest up to the target's edges.
     if (placed.clipped)
@@ -230,6 +234,8 @@ std::int64_t UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int wi
   bool everything = redraw == Redraw::Everything || width != drawnWidth_ || height != drawnHeight_ ||
                     scale_ != drawnScale_;
   if (everything) drawn_.Forget();
+  for (std::size_t index : waiting_) drawn_.Invalidate(index);
+  waiting_.clear();
   damage_.Clear();
   const bool differs =
       drawn_.Compare(graphics, [this](const PlacedGraphic& placed) { return BoundsOf(placed); }, damage_);
@@ -255,7 +261,7 @@ std::int64_t UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int wi
       SDL_RenderClear(renderer_);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const PlacedGraphic& placed : graphics) Paint(placed, screen, true);
+    for (painting_ = 0; painting_ < graphics.size(); ++painting_) Paint(graphics[painting_], screen, true);
     pixels = screen.Area();
     lastRects_ = 1;
   } else {
@@ -266,8 +272,8 @@ std::int64_t UiRenderer::Draw(const std::vector<PlacedGraphic>& graphics, int wi
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderFillRect(renderer_, &clear);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      for (std::size_t i = 0; i < graphics.size(); ++i)
-        if (!Intersection(drawn_.BoundsAt(i), rect).Empty()) Paint(graphics[i], rect, false);
+      for (painting_ = 0; painting_ < graphics.size(); ++painting_)
+        if (!Intersection(drawn_.BoundsAt(painting_), rect).Empty()) Paint(graphics[painting_], rect, false);
       pixels += rect.Area();
     }
     lastRects_ = damage_.Rects().size();
@@ -355,16 +361,25 @@ void UiRenderer::DrawImage(const Image& image, const SDL_FRect& target) {
     SDL_RenderFillRectF(renderer_, &target);
     return;
   }
-  SDL_Texture* texture = TextureOf(sprite->GetPicture());
+  // Tiles show the picture at its own size; a simple image decodes it as large as it draws.
+  const bool tiled = image.GetType() == ImageType::Tiled;
+  bool pending = false;
+  const auto picture = tiled ? sprite->PictureToDraw(static_cast<float>(sprite->Width()),
+                                                     static_cast<float>(sprite->Height()), &pending)
+                             : sprite->PictureToDraw(target.w, target.h, &pending);
+  if (pending) waiting_.push_back(painting_);
+  // Nothing shows until the picture is decoded.
+  if (!picture) return;
+  SDL_Texture* texture = TextureOf(picture, sprite->IsDeferred());
   if (!texture) return;
   Tint(texture, color);
-  if (image.GetType() == ImageType::Tiled)
-    DrawTiled(texture, image, target);
+  if (tiled)
+    DrawTiled(texture, *picture, image, target);
   else
     Copy(texture, nullptr, target);
 }
 
-void UiRenderer::DrawTiled(SDL_Texture* texture, const Image& image, const SDL_FRect& target) {
+void UiRenderer::DrawTiled(SDL_Texture* texture, const Picture& picture, const Image& image, const SDL_FRect& target) {
   const Vec2 tile = image.TileSize();
   const float tileW = tile.x * scale_;
   const float tileH = tile.y * scale_;
@@ -375,8 +390,8 @@ void UiRenderer::DrawTiled(SDL_Texture* texture, const Image& image, const SDL_F
   };
   const int columns = tiles(target.w, tileW);
   const int rows = tiles(target.h, tileH);
-  const int texW = image.GetSprite()->Width();
-  const int texH = image.GetSprite()->Height();
+  const int texW = picture.Width();
+  const int texH = picture.Height();
   const float right = target.x + target.w;
   const float bottom = target.y + target.h;
   for (int row = 0; row < rows; ++row) {

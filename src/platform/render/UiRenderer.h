@@ -74,11 +74,13 @@ class UiRenderer {
   };
   struct PictureTexture {
     std::weak_ptr<const Picture> picture;
+    // A deferred sprite's picture is held by what draws it, and let go with the texture.
+    std::shared_ptr<const Picture> shown;
     SDL_Texture* texture = nullptr;
     // The drawn frame that last used it: a picture off screen gives its texture back.
     std::uint64_t lastUsed = 0;
   };
-  SDL_Texture* TextureOf(const std::shared_ptr<const Picture>& picture);
+  SDL_Texture* TextureOf(const std::shared_ptr<const Picture>& picture, bool hold);
   SDL_FRect ToPixels(const Rect& rect) const;
   // Where `placed` draws in pixels; empty when it draws nothing.
   SDL_FRect TargetOf(const PlacedGraphic& placed) const;
@@ -89,7 +91,7 @@ class UiRenderer {
   void Paint(const PlacedGraphic& placed, const PixelRect& damage, bool everything);
   void SetClip(const PixelRect& clip, bool on);
   void DrawImage(const Image& image, const SDL_FRect& target);
-  void DrawTiled(SDL_Texture* texture, const Image& image, const SDL_FRect& target);
+  void DrawTiled(SDL_Texture* texture, const Picture& picture, const Image& image, const SDL_FRect& target);
   void DrawText(const Text& label, const SDL_FRect& target);
   void BlendText(const TextRenderer::Rendered& rendered, const SDL_FRect& dest, Color color);
   TextPlacement PlaceText(const Text& label, const SDL_FRect& target);
@@ -102,6 +104,10 @@ class UiRenderer {
   TextRenderer text_;
   std::unordered_map<std::uint64_t, PictureTexture> textures_;
   std::uint64_t frames_ = 0;
+  // The graphic being painted (its place in the list drawn), and those that drew while a
+  // better picture of theirs was decoding: their next frame draws them again.
+  std::size_t painting_ = 0;
+  std::vector<std::size_t> waiting_;
   // The frame being drawn: its size, canvas scale and cut.
   int width_ = 0;
   int height_ = 0;

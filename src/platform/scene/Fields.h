@@ -54,6 +54,9 @@ class FieldCheck {
   // what the check prepared (a decoded picture) is still there when the fields are read.
   // A checker that activates nothing drops it at once.
   virtual void Keep(std::shared_ptr<const void> /*value*/) {}
+  // Whether the check only validates (nothing is activated): a picture field then decodes
+  // its picture fully, one at a time, and lets it go, rather than preparing it for the read.
+  virtual bool OnlyValidates() const { return false; }
   // Field path segments for messages: "items", "[2]", "icon".
   virtual void PushPath(std::string segment) = 0;
   virtual void PopPath() = 0;

@@ -43,6 +43,7 @@ class FieldPlace final : public ScenePlace {
     }
     return false;
   }
+  bool OnlyValidates() const override { return problems_.Collecting(); }
   void Keep(std::shared_ptr<const void> value) override {
     if (!problems_.Collecting()) scene_.kept.push_back(std::move(value));
   }

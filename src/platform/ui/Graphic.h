@@ -54,6 +54,9 @@ class Graphic : public Component {
   void MarkForRepaint() noexcept;
   // Counts the marks made so far (any graphic of the current engine; main thread).
   static std::uint64_t RepaintVersion() noexcept { return Counters().repaint; }
+  // Something graphics draw changed outside them (a picture finished decoding): the next
+  // frame is looked at again, though no graphic was marked.
+  static void MarkOutsideChange() noexcept { ++Counters().repaint; }
   // Moves on whenever this graphic is marked. Values are never reused, by this graphic or
   // any other of its engine, so a new graphic made where an old one was freed never looks
   // unchanged.

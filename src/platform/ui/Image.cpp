@@ -35,7 +35,9 @@ void Image::SetPreserveAspect(bool preserve) {
 std::uint64_t Image::ContentSignature() const {
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](const auto& value) { MixSignature(hash, &value, sizeof(value)); };
-  mix(sprite_ ? sprite_->GetPicture()->Id() : 0);
+  // A deferred sprite's picture arriving (or a sharper one) changes what is drawn.
+  std::shared_ptr<const Picture> ready = sprite_ ? sprite_->ReadyPicture() : nullptr;
+  mix(ready ? ready->Id() : 0);
   mix(type_);
   mix(TileSize());
   mix(preserveAspect_);

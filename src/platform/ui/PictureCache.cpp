@@ -1,9 +1,13 @@
 #include "platform/ui/PictureCache.h"
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 
+#include "platform/async/MainThread.h"
 #include "platform/base/EngineContext.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Graphic.h"
 
 namespace platform {
 namespace {
@@ -18,9 +22,19 @@ PictureCache& PictureCache::Global() {
 }
 
 std::string PictureCache::Key(const std::filesystem::path& file) {
+  if (file.is_absolute()) return file.lexically_normal().string();
   std::error_code ignored;
-  auto canonical = std::filesystem::weakly_canonical(file, ignored);
-  return (canonical.empty() ? file.lexically_normal() : canonical).string();
+  auto absolute = std::filesystem::absolute(file, ignored);
+  return (absolute.empty() ? file : absolute).lexically_normal().string();
+}
+
+const std::shared_ptr<const Picture>& PictureCache::Transparent() {
+  static const std::shared_ptr<const Picture> nothing = Picture::Solid(1, 1, 0, 0, 0, 0);
+  return nothing;
+}
+
+bool PictureCache::Unused(const Entry& entry) {
+  return entry.picture.expired() && !entry.decoding.valid() && !entry.requested && !entry.failed && !entry.isRecent;
 }
 
 std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& file) {
@@ -30,7 +44,7 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& f
   {
     std::lock_guard lock(mutex_);
     Entry& entry = pictures_[key];
-    if (auto picture = entry.picture.lock()) {
+    if (auto picture = entry.picture.lock(); picture && entry.shrink == 0) {
       Touch(key, entry, picture);
       return picture;
     }
@@ -48,6 +62,7 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& f
       std::lock_guard lock(mutex_);
       Entry& entry = pictures_[key];
       entry.picture = picture;
+      entry.shrink = 0;
       entry.decoding = {};
       Touch(key, entry, picture);
     }
@@ -56,17 +71,111 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& f
   } catch (...) {
     {
       std::lock_guard lock(mutex_);
-      if (auto found = pictures_.find(key); found != pictures_.end() && !found->second.isRecent)
-        pictures_.erase(found);
+      if (auto found = pictures_.find(key); found != pictures_.end()) {
+        found->second.decoding = {};
+        if (Unused(found->second)) pictures_.erase(found);
+      }
     }
     promise.set_exception(std::current_exception());
     throw;
   }
 }
 
+std::shared_ptr<const Picture> PictureCache::Request(const std::string& key, const std::filesystem::path& file,
+                                                     int shrink, bool* pending) {
+  shrink = std::clamp(shrink, 0, render::kMaxPictureShrink);
+  std::shared_ptr<const Picture> held;
+  {
+    std::lock_guard lock(mutex_);
+    Entry& entry = pictures_[key];
+    if (pending) *pending = false;
+    if (entry.failed) return Transparent();
+    held = entry.picture.lock();
+    if (held) {
+      Touch(key, entry, held);
+      if (entry.shrink <= shrink) {
+        arrived_.remove(held);
+        return held;
+      }
+    }
+    if (pending) *pending = true;
+    if (entry.requested) return held;
+    entry.requested = true;
+    ++decodesRunning_;
+  }
+  if (!mainthread::HasQueues()) {
+    DecodeRequested(key, file, shrink);
+    return Request(key, file, shrink, pending);
+  }
+  mainthread::RunOnWorker([this, key, file, shrink] {
+    DecodeRequested(key, file, shrink);
+    // Wakes the main thread's loop and makes its next frame look again.
+    mainthread::Post([] { Graphic::MarkOutsideChange(); });
+  });
+  return held;
+}
+
+void PictureCache::DecodeRequested(const std::string& key, const std::filesystem::path& file, int shrink) {
+  std::shared_ptr<const Picture> picture;
+  std::string failure;
+  try {
+    picture = render::DecodePictureFile(file, shrink);
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    Entry& entry = pictures_[key];
+    entry.requested = false;
+    if (picture) {
+      // A larger picture decoded meanwhile (by Load) stays.
+      auto current = entry.picture.lock();
+      if (!current || entry.shrink > shrink) {
+        entry.picture = picture;
+        entry.shrink = shrink;
+        arrived_.push_back(picture);
+        if (arrived_.size() > kHeldArrivals) arrived_.pop_front();
+        Touch(key, entry, picture);
+      }
+    } else {
+      entry.failed = true;
+    }
+    --decodesRunning_;
+  }
+  decoded_.notify_all();
+  // Once: the entry remembers the failure, so the frames after do not try again.
+  if (!failure.empty()) log::Error("A picture shows as nothing: " + failure);
+}
+
+std::shared_ptr<const Picture> PictureCache::Peek(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto found = pictures_.find(key);
+  if (found == pictures_.end()) return nullptr;
+  if (found->second.failed) return Transparent();
+  return found->second.picture.lock();
+}
+
+std::size_t PictureCache::DecodesRunning() const {
+  std::lock_guard lock(mutex_);
+  return decodesRunning_;
+}
+
+void PictureCache::WaitForDecodes() {
+  std::unique_lock lock(mutex_);
+  decoded_.wait(lock, [this] { return decodesRunning_ == 0; });
+}
+
 void PictureCache::Touch(const std::string& key, Entry& entry, const std::shared_ptr<const Picture>& picture) {
   if (entry.isRecent) {
+    auto& kept = entry.recent->second;
+    if (kept != picture) {
+      // A new size of the picture replaces the old one.
+      recentBytes_ -= BytesOf(*kept);
+      recentBytes_ += BytesOf(*picture);
+      kept = picture;
+    }
     recent_.splice(recent_.begin(), recent_, entry.recent);
+    Trim();
     return;
   }
   recent_.emplace_front(key, picture);
@@ -86,7 +195,7 @@ void PictureCache::Trim() {
     if (found == pictures_.end()) continue;
     found->second.isRecent = false;
     // Still in use elsewhere: the entry stays, so that its next user shares it.
-    if (left.expired() && !found->second.decoding.valid()) pictures_.erase(found);
+    if (Unused(found->second)) pictures_.erase(found);
   }
 }
 
@@ -164,10 +273,12 @@ void PictureCache::Clear() {
   recentBytes_ = 0;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     it->second.isRecent = false;
-    it = it->second.decoding.valid() ? std::next(it) : pictures_.erase(it);
+    it->second.failed = false;
+    it = it->second.decoding.valid() || it->second.requested ? std::next(it) : pictures_.erase(it);
   }
   sprites_.clear();
   sizes_.clear();
+  arrived_.clear();
 }
 
 }  // namespace platform

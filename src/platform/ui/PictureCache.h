@@ -4,6 +4,11 @@
 // recently used ones up to a byte budget, so that memory follows the screens open and not
 // the catalogue, while a screen opened again soon after does not decode again. Safe to use
 // from any thread; two threads asking for the same file at once share one decoding.
+//
+// Pictures drawn from a deferred sprite come through Request: decoded on a worker when first
+// drawn, at the size drawn (halved up to three times), held by the renderer while they show
+// and then only within the budget.
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <future>
@@ -30,10 +35,25 @@ class PictureCache {
   // While no engine runs (scene validation), one cache of the process.
   static PictureCache& Global();
 
-  // The decoded picture of `file`, decoding it unless it is in use or recent. Throws
-  // PictureError naming the file when it cannot be read or decoded (a failure is not
-  // cached: a later call retries).
+  // The decoded picture of `file` at its full size, decoding it unless it is in use or
+  // recent. Throws PictureError naming the file when it cannot be read or decoded (a
+  // failure is not cached: a later call retries).
   std::shared_ptr<const Picture> Load(const std::filesystem::path& file);
+  // The picture of `file` (whose Key is `key`) with its sides halved at most `shrink` times,
+  // when one is held. Otherwise it starts decoding it at that size on a worker of the
+  // current engine (once at a time; a repaint follows when it is ready) and answers the
+  // smaller picture held meanwhile, or null. Without an engine's workers it decodes now. A
+  // file that does not decode is logged once and answered by a transparent picture from
+  // then on, until Clear.
+  // `pending`, when given, tells whether a better picture is on its way.
+  std::shared_ptr<const Picture> Request(const std::string& key, const std::filesystem::path& file, int shrink,
+                                         bool* pending = nullptr);
+  // What Request would answer now at the best size held, without starting anything.
+  std::shared_ptr<const Picture> Peek(const std::string& key) const;
+  // The decodings Request started that have not finished, and a wait for none to be left
+  // (a screenshot shows what its frame asked for).
+  std::size_t DecodesRunning() const;
+  void WaitForDecodes();
   // The shared sprite for asset path `relative` inside `assetsRoot`, decoded now. Throws
   // PictureError as Load does, and when the path is absolute or leaves the assets folder.
   std::shared_ptr<Sprite> LoadSprite(const std::filesystem::path& assetsRoot, const std::string& relative,
@@ -45,6 +65,11 @@ class PictureCache {
                                          float pixelsPerUnit = Sprite::kDefaultPixelsPerUnit);
   // The size of the picture in `file`, read from its header once per file.
   render::PictureSize SizeOf(const std::filesystem::path& file);
+
+  // The name the cache knows `file` by: its absolute path, normalised as text. No link is
+  // followed (that would cost system calls per picture), so two spellings through a link
+  // only decode twice.
+  static std::string Key(const std::filesystem::path& file);
 
   // The file that asset path `relative` names inside `root`. Throws PictureError when the
   // path is empty, absolute, or leaves the root.
@@ -63,14 +88,22 @@ class PictureCache {
   using Recent = std::list<std::pair<std::string, std::shared_ptr<const Picture>>>;
   struct Entry {
     std::weak_ptr<const Picture> picture;
-    PictureFuture decoding;  // valid while one thread decodes it
+    int shrink = 0;          // the halvings of `picture`
+    PictureFuture decoding;  // valid while one thread decodes it at full size
+    bool requested = false;  // a worker decodes it for Request
+    bool failed = false;     // Request's decoding failed: not tried again
     Recent::iterator recent;
     bool isRecent = false;
   };
-  static std::string Key(const std::filesystem::path& file);
-  // Under the lock: moves the picture to the front of the recent list and trims the list.
+  // Under the lock: moves the picture to the front of the recent list (in place of an
+  // older size of it) and trims the list.
   void Touch(const std::string& key, Entry& entry, const std::shared_ptr<const Picture>& picture);
   void Trim();
+  // Whether nothing holds the entry any more.
+  static bool Unused(const Entry& entry);
+  // Decodes for Request (on a worker, or here) and files the result.
+  void DecodeRequested(const std::string& key, const std::filesystem::path& file, int shrink);
+  static const std::shared_ptr<const Picture>& Transparent();
 
   mutable std::mutex mutex_;
   std::map<std::string, Entry> pictures_;
@@ -79,6 +112,13 @@ class PictureCache {
   std::size_t recentBudget_ = kDefaultRecentBytes;
   std::map<std::string, std::weak_ptr<Sprite>> sprites_;
   std::map<std::string, render::PictureSize> sizes_;
+  // The last pictures workers decoded, held until Request hands them out: a budget smaller
+  // than a screen's pictures must not let them go before they are drawn (and decode them
+  // again every frame). Bounded, for pictures whose sprite is not drawn again.
+  static constexpr std::size_t kHeldArrivals = 16;
+  std::list<std::shared_ptr<const Picture>> arrived_;
+  std::size_t decodesRunning_ = 0;
+  std::condition_variable decoded_;
 };
 
 }  // namespace platform

@@ -23,6 +23,14 @@ inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 // header before any decoder runs).
 std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file);
 
+// The most halvings a picture is decoded with: an eighth of each side.
+inline constexpr int kMaxPictureShrink = 3;
+// As above, with each side halved `shrink` times (0 to kMaxPictureShrink, rounded up), for a
+// picture drawn smaller than it is: a JPEG is scaled by its decoder, a PNG averaged after.
+std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& file, int shrink);
+// The side of `side` pixels halved `shrink` times, as the decoder rounds it.
+constexpr int ShrunkSide(int side, int shrink) noexcept { return (side + (1 << shrink) - 1) >> shrink; }
+
 struct PictureSize {
   int width = 0;
   int height = 0;

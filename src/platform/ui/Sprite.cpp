@@ -1,9 +1,11 @@
 #include "platform/ui/Sprite.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/base/Log.h"
 #include "platform/ui/PictureCache.h"
+#include "platform/ui/PictureDecoder.h"
 
 namespace platform {
 
@@ -18,6 +20,7 @@ Sprite::Sprite(std::shared_ptr<const Picture> picture, float pixelsPerUnit, std:
 
 Sprite::Sprite(std::filesystem::path file, int width, int height, float pixelsPerUnit, std::string assetPath)
     : file_(std::move(file)),
+      key_(PictureCache::Key(file_)),
       width_(width),
       height_(height),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit),
@@ -48,6 +51,35 @@ const std::shared_ptr<const Picture>& Sprite::GetPicture() const {
 bool Sprite::HasPixels() const {
   std::lock_guard lock(mutex_);
   return picture_ != nullptr;
+}
+
+int Sprite::ShrinkFor(float width, float height) const noexcept {
+  // Not a number or no size: nothing is drawn, any size does.
+  if (!(width > 0) || !(height > 0)) return render::kMaxPictureShrink;
+  const double needW = std::ceil(static_cast<double>(width));
+  const double needH = std::ceil(static_cast<double>(height));
+  for (int shrink = render::kMaxPictureShrink; shrink > 0; --shrink)
+    if (render::ShrunkSide(width_, shrink) >= needW && render::ShrunkSide(height_, shrink) >= needH) return shrink;
+  return 0;
+}
+
+std::shared_ptr<const Picture> Sprite::PictureToDraw(float width, float height, bool* pending) const {
+  if (pending) *pending = false;
+  if (!IsDeferred()) return picture_;
+  {
+    std::lock_guard lock(mutex_);
+    if (picture_) return picture_;
+  }
+  return PictureCache::Global().Request(key_, file_, ShrinkFor(width, height), pending);
+}
+
+std::shared_ptr<const Picture> Sprite::ReadyPicture() const {
+  if (!IsDeferred()) return picture_;
+  {
+    std::lock_guard lock(mutex_);
+    if (picture_) return picture_;
+  }
+  return PictureCache::Global().Peek(key_);
 }
 
 namespace {
@@ -87,6 +119,34 @@ bool CheckForm(const SceneValue& value, FieldCheck& check) {
   return true;
 }
 
+// A validator decodes each picture on its own and lets it go: no cache fills with them.
+void DecodeToValidate(const SceneValue& value, FieldCheck& check) {
+  try {
+    render::DecodePictureFile(PictureCache::ResolveAssetPath(check.AssetsRoot(), SourceOf(value).path));
+  } catch (const PictureError& error) {
+    check.Fail(error.what());
+  }
+}
+
+// Reads the header only, for the size the read needs and a clear message.
+void ProbeDeferred(const SceneValue& value, FieldCheck& check) {
+  try {
+    PictureCache::Global().SizeOf(PictureCache::ResolveAssetPath(check.AssetsRoot(), SourceOf(value).path));
+  } catch (const PictureError& error) {
+    check.Fail(error.what());
+  }
+}
+
+std::shared_ptr<Sprite> ReadDeferred(const SceneValue& value, const FieldResolve& resolve) {
+  try {
+    SpriteSource source = SourceOf(value);
+    return PictureCache::Global().DeferredSprite(resolve.AssetsRoot(), source.path, source.pixelsPerUnit);
+  } catch (const PictureError& error) {
+    resolve.Fail(error.what());
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string FieldTraits<std::shared_ptr<Sprite>>::Kind() {
@@ -95,6 +155,7 @@ std::string FieldTraits<std::shared_ptr<Sprite>>::Kind() {
 
 void FieldTraits<std::shared_ptr<Sprite>>::Check(const SceneValue& value, FieldCheck& check) {
   if (!CheckForm(value, check)) return;
+  if (check.OnlyValidates()) return DecodeToValidate(value, check);
   try {
     SpriteSource source = SourceOf(value);
     check.Keep(PictureCache::Global().LoadSprite(check.AssetsRoot(), source.path, source.pixelsPerUnit));
@@ -117,19 +178,29 @@ void FieldTraits<std::shared_ptr<Sprite>>::Read(const SceneValue& value, std::sh
   }
 }
 
+std::string DeferredPicture::Kind() { return FieldTraits<std::shared_ptr<Sprite>>::Kind(); }
+
+void DeferredPicture::Check(const SceneValue& value, FieldCheck& check) {
+  if (!CheckForm(value, check)) return;
+  if (check.OnlyValidates())
+    DecodeToValidate(value, check);
+  else
+    ProbeDeferred(value, check);
+}
+
+void DeferredPicture::Read(const SceneValue& value, std::shared_ptr<Sprite>& out, const FieldResolve& resolve) {
+  out = value.IsNull() ? nullptr : ReadDeferred(value, resolve);
+}
+
 std::string DeferredPictures::Kind() { return "a list of " + FieldTraits<std::shared_ptr<Sprite>>::Kind(); }
 
+// A record's screenshots are many: even a validator reads only their headers.
 void DeferredPictures::Check(const SceneValue& value, FieldCheck& check) {
   if (!value.IsArray()) check.Fail(std::string("expected a list, found ") + value.KindName());
   for (std::size_t i = 0; i < value.AsArray().size(); ++i) {
     FieldCheck::Scope scope(check, "[" + std::to_string(i) + "]");
     const SceneValue& item = value.AsArray()[i];
-    if (!CheckForm(item, check)) continue;
-    try {
-      PictureCache::Global().SizeOf(PictureCache::ResolveAssetPath(check.AssetsRoot(), SourceOf(item).path));
-    } catch (const PictureError& error) {
-      check.Fail(error.what());
-    }
+    if (CheckForm(item, check)) ProbeDeferred(item, check);
   }
 }
 
@@ -138,16 +209,7 @@ void DeferredPictures::Read(const SceneValue& value, std::vector<std::shared_ptr
   out.clear();
   out.reserve(value.AsArray().size());
   for (const SceneValue& item : value.AsArray()) {
-    if (item.IsNull()) {
-      out.push_back(nullptr);
-      continue;
-    }
-    try {
-      SpriteSource source = SourceOf(item);
-      out.push_back(PictureCache::Global().DeferredSprite(resolve.AssetsRoot(), source.path, source.pixelsPerUnit));
-    } catch (const PictureError& error) {
-      resolve.Fail(error.what());
-    }
+    out.push_back(item.IsNull() ? nullptr : ReadDeferred(item, resolve));
   }
 }
 

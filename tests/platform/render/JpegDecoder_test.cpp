@@ -62,6 +62,21 @@ TEST(JpegDecoderTest, ColourAndGreyJpegsDecodeToTheirPixels_AndProbeTheirSize) {
   }
 }
 
+// A JPEG drawn small is scaled by its decoder, each side rounded up.
+TEST(JpegDecoderTest, AShrunkJpegDecodesAtTheScaledSize) {
+  testsupport::TempDir dir;
+  const auto file = dir.Write("big.jpg", Jpeg(37, 20, 200, 40, 90));
+  const int sizes[][2] = {{37, 20}, {19, 10}, {10, 5}, {5, 3}};
+  for (int shrink = 0; shrink < 4; ++shrink) {
+    SCOPED_TRACE(shrink);
+    auto picture = platform::render::DecodePictureFile(file, shrink);
+    ASSERT_EQ(picture->Width(), sizes[shrink][0]);
+    ASSERT_EQ(picture->Height(), sizes[shrink][1]);
+    EXPECT_NEAR(picture->Pixels()[0], 200, 3);
+    EXPECT_NEAR(picture->Pixels()[picture->Pixels().size() - 2], 90, 3);
+  }
+}
+
 // Damaged data after a sound header is an error naming the file and the decoder's reason.
 TEST(JpegDecoderTest, DamagedDataIsAnErrorNamingTheFile) {
   std::string bytes = Jpeg(16, 16, 10, 20, 30);

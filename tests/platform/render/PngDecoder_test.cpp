@@ -225,3 +225,22 @@ TEST(PngDecoderTest, OtherFormatsAreRefused_EvenWhenSound) {
 }
 
 }  // namespace
+
+// Halved, each pixel is the mean of those it covers weighted by their alpha: a transparent
+// neighbour lends no colour to an edge; an odd side keeps its last row or column alone.
+TEST(PngDecoderTest, AShrunkPngAveragesByAlphaAndRoundsOddSidesUp) {
+  // 3x2: an opaque red beside three transparent greens, then a lone blue column.
+  const auto spec = Png(3, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8,
+                        {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255,  //
+                         0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255});
+  testsupport::TempDir dir;
+  const auto file = dir.Write("edge.png", EncodePng(spec));
+  auto half = platform::render::DecodePictureFile(file, 1);
+  ASSERT_EQ(half->Width(), 2);
+  ASSERT_EQ(half->Height(), 1);
+  EXPECT_EQ(half->Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 64, 0, 0, 255, 255}));
+  auto eighth = platform::render::DecodePictureFile(file, 3);
+  EXPECT_EQ(eighth->Width(), 1);
+  EXPECT_EQ(eighth->Height(), 1);
+  EXPECT_EQ(platform::render::DecodePictureFile(file, 0)->Pixels().size(), 3u * 2 * 4);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -97,6 +99,88 @@ TEST_F(PictureCacheTest, ADeferredPictureThatNoLongerDecodesShowsAsNothingWithAn
   EXPECT_EQ(picture->Pixels()[3], 0);  // transparent
   EXPECT_TRUE(log::Contains("cut.png"));
   EXPECT_EQ(&sprite->GetPicture(), &picture);  // not tried again every frame
+}
+
+// Draws `sprite` at `side` pixels once it has arrived, as the frames do: the first ask
+// starts the decoding on a worker, the next one after it finished gets it.
+std::shared_ptr<const Picture> Shown(const Sprite& sprite, float side) {
+  if (auto picture = sprite.PictureToDraw(side, side)) return picture;
+  PictureCache::Global().WaitForDecodes();
+  return sprite.PictureToDraw(side, side);
+}
+
+TEST_F(PictureCacheTest, ADeferredSpriteDecodesOffTheMainThreadAtTheSizeItIsDrawn) {
+  Cache().SetRecentBudget(0);
+  auto sprite = Cache().DeferredSprite(testsupport::UiAssets(), "images/icon.png");  // 64x64
+  bool pending = false;
+  EXPECT_EQ(sprite->PictureToDraw(20, 20, &pending), nullptr);  // a placeholder meanwhile
+  EXPECT_TRUE(pending);
+  EXPECT_EQ(sprite->ReadyPicture(), nullptr);
+  Cache().WaitForDecodes();
+  auto small = sprite->PictureToDraw(20, 20, &pending);
+  ASSERT_TRUE(small);
+  EXPECT_FALSE(pending);
+  EXPECT_EQ(small->Width(), 32);  // halved once: still covers 20, where a quarter would not
+  EXPECT_EQ(sprite->ReadyPicture(), small);
+  // Drawn larger: the small one shows until the full size arrives.
+  EXPECT_EQ(sprite->PictureToDraw(64, 64, &pending), small);
+  EXPECT_TRUE(pending);
+  Cache().WaitForDecodes();
+  EXPECT_EQ(sprite->PictureToDraw(64, 64)->Width(), 64);
+  EXPECT_EQ(sprite->PictureToDraw(20, 20)->Width(), 64);  // a larger one held does
+  EXPECT_FALSE(sprite->HasPixels());                      // the sprite holds nothing itself
+  small.reset();
+
+  struct Case {
+    float width, height;
+    int shrink;
+  };
+  const Case cases[] = {{64, 64, 0}, {33, 33, 0}, {32, 32, 1}, {16, 16, 2}, {8, 8, 3}, {1, 1, 3},
+                        {0, 0, 3},   {-5, 5, 3},  {std::nanf(""), 5, 3},    {8, 40, 0}};
+  for (const Case& c : cases) EXPECT_EQ(sprite->ShrinkFor(c.width, c.height), c.shrink) << c.width << "x" << c.height;
+}
+
+TEST_F(PictureCacheTest, PicturesNotShownStayWithinTheBudgetTheLeastRecentlyShownGoFirst) {
+  const auto root = testsupport::UiAssets();
+  Cache().SetRecentBudget(2 * 32 * 32 * 4);  // two of the 32x32 pictures
+  auto arrow = Cache().DeferredSprite(root, "images/arrow.png");
+  auto checker = Cache().DeferredSprite(root, "images/checker.png");
+  auto knob = Cache().DeferredSprite(root, "images/knob.png");
+  const auto arrowId = Shown(*arrow, 32)->Id();
+  Shown(*checker, 32);
+  Shown(*arrow, 32);  // shown again: now the newest
+  Shown(*knob, 32);
+  EXPECT_EQ(Cache().RecentBytes(), 2u * 32 * 32 * 4);
+  EXPECT_EQ(Cache().PictureCount(), 2u);
+  EXPECT_EQ(checker->ReadyPicture(), nullptr);  // let go
+  ASSERT_TRUE(arrow->ReadyPicture());
+  EXPECT_EQ(arrow->ReadyPicture()->Id(), arrowId);
+  // A budget smaller than one picture still lets it be drawn once, not decoded every frame.
+  Cache().SetRecentBudget(0);
+  EXPECT_EQ(Cache().PictureCount(), 0u);
+  EXPECT_TRUE(Shown(*checker, 32));
+}
+
+TEST_F(PictureCacheTest, ADeferredPictureThatFailsToDecodeIsLoggedOnceAndNotTriedAgain) {
+  std::ifstream whole(testsupport::UiAssets() / "images/icon.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+  std::filesystem::create_directories(Assets().Path() / "images");
+  std::ofstream(Assets().Path() / "images/cut.png", std::ios::binary) << bytes.substr(0, 40);
+  auto sprite = Cache().DeferredSprite(Assets().Path(), "images/cut.png");
+  auto again = Cache().DeferredSprite(Assets().Path(), "images/cut.png");
+  auto shown = Shown(*sprite, 64);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Width(), 1);
+  EXPECT_EQ(shown->Pixels()[3], 0);  // transparent
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(sprite->PictureToDraw(64, 64), shown);
+    EXPECT_EQ(again->PictureToDraw(64, 64), shown);
+  }
+  EXPECT_EQ(Cache().DecodesRunning(), 0u);
+  const auto lines = log::Captured();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const log::Line& line) { return line.text.find("cut.png") != std::string::npos; }),
+            1);
 }
 
 TEST_F(PictureCacheTest, APictureTheCheckDecodedWaitsForTheHeldBackActivation) {
