@@ -23,6 +23,7 @@
 #include "platform/services/Gallery.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/PictureCache.h"
 #include "skins/SkinLoadWindow.h"
 
 namespace {
@@ -120,6 +121,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& errors) {
   if (!(headless && options.script)) engineOptions.clock = std::make_unique<platform::RealClock>();
   platform::Engine engine(std::move(engineOptions));
   if (scheme) InstallColorScheme(engine.Scenes(), *scheme);
+  if (options.pictureMemoryMiB) platform::PictureCache::Global().SetRecentBudget(*options.pictureMemoryMiB << 20);
 
   platform::DisplayOptions displayOptions;
   displayOptions.headless = headless;

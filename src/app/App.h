@@ -28,6 +28,8 @@ struct AppOptions {
   platform::WindowSize windowSize;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshots;
+  // The decoded pictures kept beyond those on screen, in MiB (unset: the cache's default).
+  std::optional<std::size_t> pictureMemoryMiB;
 };
 
 // Runs the app until its window closes or its script ends; answers the exit status (0,

@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
             }
           },
           "WIDTHxHEIGHT"));
+  std::size_t pictureMemory = 0;
+  CLI::Option* pictureMemoryOption =
+      cli.add_option("--picture-memory", pictureMemory,
+                     "MiB of decoded pictures kept beyond those on screen, for screens opened again (default 16)")
+          ->check(CLI::Range(std::size_t{0}, std::size_t{4096}));
   cli.add_option("--script", script, "run this test script, then exit with its result")->check(CLI::ExistingFile);
   cli.add_option("--screenshots", screenshots, "where relative screenshot files of the script go");
 
@@ -95,5 +100,6 @@ int main(int argc, char** argv) {
   if (!windowSize.empty()) options.windowSize = platform::ParseWindowSize(windowSize);
   if (!script.empty()) options.script = script;
   if (!screenshots.empty()) options.screenshots = screenshots;
+  if (*pictureMemoryOption) options.pictureMemoryMiB = pictureMemory;
   return RunApp(options, std::cout, std::cerr);
 }
