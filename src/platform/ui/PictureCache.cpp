@@ -123,6 +123,8 @@ void PictureCache::DecodeRequested(const std::string& key, const std::filesystem
   } catch (const std::exception& error) {
     failure = error.what();
   }
+  // Once: the entry remembers the failure, so the frames after do not try again.
+  if (!failure.empty()) log::Error("A picture shows as nothing: " + failure);
   {
     std::lock_guard lock(mutex_);
     Entry& entry = pictures_[key];
@@ -140,11 +142,11 @@ void PictureCache::DecodeRequested(const std::string& key, const std::filesystem
     } else {
       entry.failed = true;
     }
+    // Before the waiters wake: what they find held must be what the cache holds.
+    picture.reset();
     --decodesRunning_;
   }
   decoded_.notify_all();
-  // Once: the entry remembers the failure, so the frames after do not try again.
-  if (!failure.empty()) log::Error("A picture shows as nothing: " + failure);
 }
 
 std::shared_ptr<const Picture> PictureCache::Peek(const std::string& key) const {

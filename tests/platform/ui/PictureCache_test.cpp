@@ -126,10 +126,14 @@ TEST_F(PictureCacheTest, ADeferredSpriteDecodesOffTheMainThreadAtTheSizeItIsDraw
   EXPECT_EQ(sprite->PictureToDraw(64, 64, &pending), small);
   EXPECT_TRUE(pending);
   Cache().WaitForDecodes();
-  EXPECT_EQ(sprite->PictureToDraw(64, 64)->Width(), 64);
-  EXPECT_EQ(sprite->PictureToDraw(20, 20)->Width(), 64);  // a larger one held does
-  EXPECT_FALSE(sprite->HasPixels());                      // the sprite holds nothing itself
+  auto full = sprite->PictureToDraw(64, 64);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->Width(), 64);
+  EXPECT_EQ(sprite->PictureToDraw(20, 20), full);  // a larger one held does
+  EXPECT_FALSE(sprite->HasPixels());               // the sprite holds nothing itself
+  full.reset();
   small.reset();
+  EXPECT_EQ(Cache().PictureCount(), 0u);  // nothing draws it: gone, with no budget
 
   struct Case {
     float width, height;
