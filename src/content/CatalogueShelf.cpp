@@ -4,8 +4,10 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/base/BoundedFile.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace {
@@ -56,9 +58,14 @@ std::shared_ptr<const CatalogueDocument> CatalogueShelf::Bundled(const std::file
   }
   // Read outside the lock; two first readers at once both read, and either copy serves.
   const auto file = BundledFile(assets);
-  const std::string text = platform::ReadBoundedFile(file, CatalogueDocument::kMaxBytes);
-  auto document = ReadCatalogueDocument(
-      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), file.string());
+  std::shared_ptr<const CatalogueDocument> document;
+  {
+    const std::string text = platform::ReadBoundedFile(file, CatalogueDocument::kMaxBytes);
+    document = ReadCatalogueDocument(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                     file.string());
+  }
+  // The text and the parse are gone; what they took would otherwise stay resident.
+  platform::ReturnFreedMemory();
   std::lock_guard lock(shelvesLock);
   auto& bundled = Shelves()[key].bundled;
   if (!bundled) bundled = std::move(document);
@@ -74,8 +81,15 @@ std::shared_ptr<const CatalogueDocument> CatalogueShelf::Current(const std::file
 }
 
 void CatalogueShelf::Accept(const std::filesystem::path& assets, std::shared_ptr<const CatalogueDocument> document) {
-  std::lock_guard lock(shelvesLock);
-  Shelves()[KeyOf(assets)].accepted = std::move(document);
+  std::shared_ptr<const CatalogueDocument> replaced;
+  {
+    std::lock_guard lock(shelvesLock);
+    replaced = std::exchange(Shelves()[KeyOf(assets)].accepted, std::move(document));
+  }
+  // The new document's text and parse are gone, and the one it replaces goes unless a
+  // scene still holds it.
+  replaced.reset();
+  platform::ReturnFreedMemory();
 }
 
 void CatalogueShelf::Reset(const std::filesystem::path& assets) {
