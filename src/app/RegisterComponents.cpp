@@ -4,6 +4,8 @@
 #include "ads/ISController.h"
 #include "content/CatalogueShelf.h"
 #include "content/CatalogueStatus.h"
+#include "content/InstalledMods.h"
+#include "content/InstalledModsRefresh.h"
 #include "content/OpenFileExample.h"
 #include "mods/RegisterModsComponents.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -21,6 +23,7 @@ void RegisterComponents() {
   // The app's components, one line each: registry.Register<Type>("Type");
   registry.Register<OpenFileExample>("OpenFileExample");
   registry.Register<CatalogueStatus>("CatalogueStatus");
+  registry.Register<InstalledModsRefresh>("InstalledModsRefresh");
   registry.Register<CooldownButton>("CooldownButton").provides = {"Button"};
   registry.Register<Loading::LoadingScreen>("LoadingScreen");
   registry.Register<Entry>("Entry");
@@ -32,4 +35,5 @@ void RegisterComponents() {
   RegisterModsComponents();
   // The catalogue scenes' entries, from the catalogue document.
   CatalogueShelf::RegisterLists(registry);
+  InstalledMods::RegisterList(registry);
 }

@@ -36,6 +36,7 @@ void Mod::Bind(std::shared_ptr<const ModData> record) {
   _bound = true;
   _modImage->SetSprite(_modData->MainIcon());
   _modName->SetText(platform::Localization::GetLocalizedString(ModData::kTable, _modData->ModName()));
+  if (auto* badge = _badge.TryGet()) badge->Show(_modData);
   // One listener whatever the number of binds; a tap reads the record bound at that time.
   _nextWindow->onClick().RemoveListener(this, &Mod::ActivateScreenshotsWindow);
   _nextWindow->onClick().AddListener(this, &Mod::ActivateScreenshotsWindow);
@@ -66,5 +67,6 @@ void Mod::DescribeFields(platform::FieldList<Mod>& fields) {
   fields.Field("_modData", &Mod::_modData)
       .Field("_modImage", &Mod::_modImage)
       .Field("_modName", &Mod::_modName)
-      .Field("_nextWindow", &Mod::_nextWindow);
+      .Field("_nextWindow", &Mod::_nextWindow)
+      .Field("_badge", &Mod::_badge);
 }

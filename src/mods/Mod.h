@@ -7,6 +7,7 @@
 // scene authors.
 #include <memory>
 
+#include "mods/ModBadge.h"
 #include "mods/ModData.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
@@ -55,4 +56,5 @@ class Mod : public platform::Component {
   platform::Ref<platform::Image> _modImage;
   platform::Ref<platform::Text> _modName;
   platform::Ref<platform::Button> _nextWindow;
+  platform::Ref<ModBadge> _badge;  // optional
 };

@@ -1,11 +1,14 @@
 #include "mods/RegisterModsComponents.h"
 
+#include "mods/InstalledModRow.h"
 #include "mods/LaunchGameWindow.h"
 #include "mods/LaunchModWindow.h"
 #include "mods/Mod.h"
+#include "mods/ModBadge.h"
 #include "mods/ModCatalogue.h"
 #include "mods/ModDescriptionWindow.h"
 #include "mods/ModPrompt.h"
+#include "mods/MyModsWindow.h"
 #include "mods/RateWindow.h"
 #include "mods/ScreenshotsWindow.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -20,4 +23,7 @@ void RegisterModsComponents() {
   registry.Register<ModDescriptionWindow>("ModDescriptionWindow").rootOnly = true;
   registry.Register<Mod>("Mod");
   registry.Register<ModCatalogue>("ModCatalogue");
+  registry.Register<ModBadge>("ModBadge");
+  registry.Register<MyModsWindow>("MyModsWindow").rootOnly = true;
+  registry.Register<InstalledModRow>("InstalledModRow");
 }

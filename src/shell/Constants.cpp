@@ -13,6 +13,7 @@ std::string ToString(Constants::Scenes scene) {
     case Constants::Scenes::ModLaunch: return "ModLaunch";
     case Constants::Scenes::AdPrompt: return "AdPrompt";
     case Constants::Scenes::GameLaunch: return "GameLaunch";
+    case Constants::Scenes::MyMods: return "MyMods";
   }
   return std::to_string(static_cast<std::int32_t>(scene));
 }

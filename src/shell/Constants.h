@@ -18,6 +18,7 @@ class Constants {
     ModLaunch = 6,
     AdPrompt = 7,
     GameLaunch = 8,
+    MyMods = 9,
   };
 };
 

@@ -5,9 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "content/CatalogueShelf.h"
+#include "content/InstalledMods.h"
 #include "platform/async/Delay.h"
 #include "platform/base/Log.h"
 #include "platform/core/Object.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/ScrollView.h"
 #include "shell/Constants.h"
 #include "shell/SceneUtils.h"
@@ -34,6 +38,7 @@ void Skin::Bind(std::shared_ptr<const SkinData> record, float labelSeconds) {
   _skinData = std::move(record);
   _bound = true;
   _skinIcon->SetSprite(_skinData->DisplayedIcon());
+  ShowName();
   // One listener whatever the number of binds; a tap reads the record bound at that time.
   _button->onClick().RemoveListener(this, &Skin::ActivateSkinPrompt);
   _button->onClick().AddListener(this, &Skin::ActivateSkinPrompt);
@@ -49,6 +54,17 @@ void Skin::ShowLabel(float seconds) {
   platform::Ref<platform::Object> label(_skinDownloadedText->GetObject());
   label->SetActive(true);
   StartRoutine(HideAfterTime(label, seconds, _label));
+}
+
+void Skin::ShowName() {
+  platform::Text* label = _skinName.TryGet();
+  if (!label) return;
+  const CatalogueItem* item = _skinData ? FindItemByStreamingPath(CatalogueShelf::Current(platform::AppPaths::AssetsPath()),
+                                                                  true, _skinData->SkinTexturePath())
+                                        : nullptr;
+  label->GetObject().SetActive(item && !item->nameKey.empty());
+  if (item && !item->nameKey.empty())
+    label->SetText(platform::Localization::GetLocalizedString("translations", item->nameKey));
 }
 
 void Skin::OnDestroy() {
@@ -101,5 +117,6 @@ void Skin::DescribeFields(platform::FieldList<Skin>& fields) {
   fields.Field("_skinIcon", &Skin::_skinIcon)
       .Field("_button", &Skin::_button)
       .Field("_skinDownloadedText", &Skin::_skinDownloadedText)
+      .Field("_skinName", &Skin::_skinName)
       .Field("_skinData", &Skin::_skinData);
 }

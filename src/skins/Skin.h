@@ -51,6 +51,9 @@ class Skin : public platform::Component {
  private:
   void CheckWidgets() const;
   void ActivateSkinPrompt();
+  // The name the shown catalogue gives the record's texture, in the user's language;
+  // hidden for a texture it does not know.
+  void ShowName();
   void ShowLabel(float seconds);
   // Owned by this entry: it ends with the entry, hiding nothing then, and hides nothing
   // once the label has been ended since (`label` no longer its number). A second yes does
@@ -60,6 +63,7 @@ class Skin : public platform::Component {
   platform::Ref<platform::Image> _skinIcon;
   platform::Ref<platform::Button> _button;
   platform::Ref<platform::Text> _skinDownloadedText;
+  platform::Ref<platform::Text> _skinName;  // optional
   std::shared_ptr<const SkinData> _skinData = std::make_shared<const SkinData>();
   bool _bound = false;
   unsigned _label = 0;  // counts the label's endings

@@ -99,6 +99,8 @@ def translations(catalogue):
             table[f"mod.{mod['slug']}.name"] = mod["names"][lang]
             table[f"mod.{mod['slug']}.page1"] = mod["page1"][lang]
             table[f"mod.{mod['slug']}.page2"] = mod["page2"][lang]
+        for skin in catalogue["skins"]:
+            table[f"skin.{skin['slug']}.name"] = skin["names"][lang]
         tables[lang] = table
     return tables
 

@@ -1,0 +1,51 @@
+#include "ui/SizeText.h"
+
+#include <ctime>
+#include <string_view>
+
+#include "platform/services/Localization.h"
+
+
+namespace {
+
+std::string Text(std::string_view key) { return platform::Localization::GetLocalizedString("translations", key); }
+
+}  // namespace
+
+std::string FillPlaceholder(std::string pattern, const std::string& value) {
+  const auto at = pattern.find("{0}");
+  if (at == std::string::npos) return pattern + " " + value;
+  return pattern.replace(at, 3, value);
+}
+
+std::string SizeText(std::uint64_t bytes) {
+  static constexpr std::string_view kUnits[] = {"ui.size.bytes", "ui.size.kb", "ui.size.mb", "ui.size.gb"};
+  if (bytes < 1024) return FillPlaceholder(Text(kUnits[0]), std::to_string(bytes));
+  // Tenths of the unit, rounded, so 1023.96 KB shows as "1024 KB" rather than "1023.10".
+  std::size_t unit = 1;
+  std::uint64_t scale = 1024;
+  while (unit + 1 < std::size(kUnits) && bytes >= scale * 1024 - scale / 20) {
+    scale *= 1024;
+    ++unit;
+  }
+  const std::uint64_t tenths = (bytes * 10 + scale / 2) / scale;
+  std::string number;
+  if (tenths < 100) {
+    std::string separator = Text("ui.size.decimal");
+    if (separator.empty() || separator.starts_with("[missing")) separator = ".";
+    number = std::to_string(tenths / 10) + separator + std::to_string(tenths % 10);
+  } else {
+    number = std::to_string((tenths + 5) / 10);
+  }
+  return FillPlaceholder(Text(kUnits[unit]), number);
+}
+
+std::string DateText(std::int64_t secondsSinceEpoch) {
+  const std::time_t time = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm local{};
+  if (!::localtime_r(&time, &local)) return {};
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d", &local) == 0) return {};
+  return text;
+}
+
