@@ -2,6 +2,7 @@
 
 #include "automation/AdScriptCommands.h"
 #include "automation/BackScriptCommand.h"
+#include "automation/FileScriptCommands.h"
 #include "automation/GridScriptCommands.h"
 #include "automation/ScriptDriver.h"
 #include "automation/SoakScriptCommands.h"
@@ -18,4 +19,5 @@ void AddScriptCommands(ScriptDriver& driver) {
   AddSoakScriptCommands(driver);
   AddSummaryScriptCommand(driver);
   AddTextScriptCommands(driver);
+  AddFileScriptCommands(driver);
 }

@@ -6,9 +6,7 @@
 #include "mods/InstalledModRow.h"
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/services/Localization.h"
 #include "platform/services/NoticeTexts.h"
-#include "ui/SizeText.h"
 
 MyModsWindow* MyModsWindow::Of(const InstalledModRow& row) {
   for (const auto& root : row.GetObject().GetScene().Roots())
@@ -17,9 +15,9 @@ MyModsWindow* MyModsWindow::Of(const InstalledModRow& row) {
 }
 
 void MyModsWindow::Start() {
-  if (!_list || !_emptyState || !_dialog || !_dialogText || !_confirmButton || !_cancelButton)
+  if (!_list || !_emptyState || !_dialog || !_dialogName || !_confirmButton || !_cancelButton)
     throw std::runtime_error("MyModsWindow on \"" + GetObject().Path() +
-                             "\" needs its _list, _emptyState, _dialog, _dialogText, _confirmButton and _cancelButton");
+                             "\" needs its _list, _emptyState, _dialog, _dialogName, _confirmButton and _cancelButton");
   _dialog->SetActive(false);
   _confirmButton->onClick().AddListener(this, &MyModsWindow::ConfirmRemove);
   _cancelButton->onClick().AddListener(this, &MyModsWindow::CancelRemove);
@@ -33,8 +31,7 @@ void MyModsWindow::OnDestroy() {
 
 void MyModsWindow::AskRemove(InstalledModRow& row) {
   asked_ = platform::Ref<InstalledModRow>(row);
-  _dialogText->SetText(
-      FillPlaceholder(platform::Localization::GetLocalizedString("translations", "ui.mymods.confirm.body"), row.Title()));
+  _dialogName->SetText(row.Title());
   _dialog->SetActive(true);
 }
 
@@ -70,7 +67,7 @@ void MyModsWindow::DescribeFields(platform::FieldList<MyModsWindow>& fields) {
   fields.Field("_list", &MyModsWindow::_list)
       .Field("_emptyState", &MyModsWindow::_emptyState)
       .Field("_dialog", &MyModsWindow::_dialog)
-      .Field("_dialogText", &MyModsWindow::_dialogText)
+      .Field("_dialogName", &MyModsWindow::_dialogName)
       .Field("_confirmButton", &MyModsWindow::_confirmButton)
       .Field("_cancelButton", &MyModsWindow::_cancelButton);
 }

@@ -38,7 +38,7 @@ class MyModsWindow : public platform::Component {
   platform::Ref<platform::Object> _list;
   platform::Ref<platform::Object> _emptyState;
   platform::Ref<platform::Object> _dialog;
-  platform::Ref<platform::Text> _dialogText;
+  platform::Ref<platform::Text> _dialogName;  // the name of the mod asked about
   platform::Ref<platform::Button> _confirmButton;
   platform::Ref<platform::Button> _cancelButton;
   platform::Ref<InstalledModRow> asked_;

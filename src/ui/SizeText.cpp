@@ -5,22 +5,15 @@
 
 #include "platform/services/Localization.h"
 
-
 namespace {
 
 std::string Text(std::string_view key) { return platform::Localization::GetLocalizedString("translations", key); }
 
 }  // namespace
 
-std::string FillPlaceholder(std::string pattern, const std::string& value) {
-  const auto at = pattern.find("{0}");
-  if (at == std::string::npos) return pattern + " " + value;
-  return pattern.replace(at, 3, value);
-}
-
 std::string SizeText(std::uint64_t bytes) {
   static constexpr std::string_view kUnits[] = {"ui.size.bytes", "ui.size.kb", "ui.size.mb", "ui.size.gb"};
-  if (bytes < 1024) return FillPlaceholder(Text(kUnits[0]), std::to_string(bytes));
+  if (bytes < 1024) return std::to_string(bytes) + " " + Text(kUnits[0]);
   // Tenths of the unit, rounded, so 1023.96 KB shows as "1024 KB" rather than "1023.10".
   std::size_t unit = 1;
   std::uint64_t scale = 1024;
@@ -37,7 +30,7 @@ std::string SizeText(std::uint64_t bytes) {
   } else {
     number = std::to_string((tenths + 5) / 10);
   }
-  return FillPlaceholder(Text(kUnits[unit]), number);
+  return number + " " + Text(kUnits[unit]);
 }
 
 std::string DateText(std::int64_t secondsSinceEpoch) {

@@ -1,14 +1,9 @@
 #pragma once
 // Sizes and dates as the user reads them: "4.1 KB", "4,1 КБ", "12 MB" (units of 1024, one
-// decimal below ten, the units and the decimal separator from "translations" in the
+// decimal below ten, the unit names and the decimal separator from "translations" in the
 // current language), and a file's date as YYYY-MM-DD in local time.
 #include <cstdint>
 #include <string>
 
-
 std::string SizeText(std::uint64_t bytes);
 std::string DateText(std::int64_t secondsSinceEpoch);
-
-// Replaces the first "{0}" of `pattern` with `value` (or appends it when there is none).
-std::string FillPlaceholder(std::string pattern, const std::string& value);
-

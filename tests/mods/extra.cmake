@@ -21,3 +21,10 @@ add_test(NAME road.mods.catalogue_in_german
          COMMAND ${MODS_CATALOGUE} ${CMAKE_BINARY_DIR}/road/mods-de ${MODS_ROAD}/catalogue_de.script de)
 set_tests_properties(road.mods.from_the_catalogue_to_the_game road.mods.advert_rhythm_of_the_road
                      road.mods.catalogue_in_german PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# The installed state: badges for an installed and an earlier version, My mods opening,
+# removing after a confirmation, and a removal that fails.
+add_test(NAME road.mods.my_mods_and_badges
+         COMMAND sh ${MODS_ROAD}/my_mods.sh ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/road/my-mods
+                 ${MODS_ROAD}/my_mods.script)
+set_tests_properties(road.mods.my_mods_and_badges PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -59,13 +59,14 @@ TEST_F(ShippedCatalogueTest, EveryLabelIsLocalised_InEveryShippedLanguage) {
     const char* title;
     const char* toMods;
     const char* downloaded;
+    const char* mechanic;
   };
-  for (const Case& c : {Case{"en", "Skins", "Mods", "Saved to your gallery"},
-                        Case{"de", "Skins", "Mods", "In deiner Galerie gespeichert"},
-                        Case{"fr", "Skins", "Mods", "Enregistré dans ta galerie"},
-                        Case{"es", "Skins", "Mods", "Guardado en tu galería"},
-                        Case{"pt-BR", "Skins", "Mods", "Salvo na sua galeria"},
-                        Case{"ru", "Скины", "Моды", "Сохранено в галерее"}}) {
+  for (const Case& c : {Case{"en", "Skins", "Mods", "Saved to your gallery", "Mechanic"},
+                        Case{"de", "Skins", "Mods", "In deiner Galerie gespeichert", "Mechaniker"},
+                        Case{"fr", "Skins", "Mods", "Enregistré dans ta galerie", "Mécanicien"},
+                        Case{"es", "Skins", "Mods", "Guardado en tu galería", "Mecánico"},
+                        Case{"pt-BR", "Skins", "Mods", "Salvo na sua galeria", "Mecânico"},
+                        Case{"ru", "Скины", "Моды", "Сохранено в галерее", "Механик"}}) {
     SCOPED_TRACE(c.language);
     platform::Scene& scene = OpenCatalogue(c.language);
     EXPECT_EQ(TextOf(scene, "Canvas/Header/Title"), c.title);
@@ -73,18 +74,25 @@ TEST_F(ShippedCatalogueTest, EveryLabelIsLocalised_InEveryShippedLanguage) {
     // Hidden until a skin is saved: its text is the one its key gives when it shows.
     const auto* downloaded = Find(scene, Show(scene, "Mechanic") + "/Downloaded").GetComponent<LocalizationText>();
     EXPECT_EQ(platform::Localization::GetLocalizedString("translations", downloaded->Key()), c.downloaded);
+    EXPECT_EQ(TextOf(scene, Show(scene, "Mechanic") + "/Button/Name"), c.mechanic);
     int labels = 0;
     for (const auto& root : scene.Roots())
       ForEachObject(*root, [&](const Object& object) {
         const auto* text = object.GetComponent<platform::Text>();
         if (!text) return;
         ++labels;
+        // An entry's name comes from the document's name key, set by the entry itself.
+        if (object.Name() == "Name" && object.Parent() && object.Parent()->Name() == "Button") {
+          EXPECT_FALSE(text->GetText().empty()) << object.Path();
+          EXPECT_EQ(text->GetText().find("[missing"), std::string::npos) << object.Path();
+          return;
+        }
         const auto* localised = object.GetComponent<LocalizationText>();
         ASSERT_NE(localised, nullptr) << object.Path() << " is not localised";
         EXPECT_NE(text->GetText(), platform::Localization::MissingMarker("translations", localised->Key()))
             << object.Path();
       });
-    EXPECT_EQ(labels, 3 + 30) << "the title, the button, the offline label and the entries";
+    EXPECT_EQ(labels, 3 + 30 + 30) << "the title, the button, the offline label and the entries' labels and names";
   }
 }
 

@@ -12,11 +12,11 @@ class SizeTextTest : public HelpersTest {
  protected:
   SizeTextTest() {
     Assets().Write("localization/translations/en.json",
-                   R"({"ui.size.bytes": "{0} B", "ui.size.kb": "{0} KB", "ui.size.mb": "{0} MB",
-                       "ui.size.gb": "{0} GB", "ui.size.decimal": "."})");
+                   R"({"ui.size.bytes": "B", "ui.size.kb": "KB", "ui.size.mb": "MB", "ui.size.gb": "GB",
+                       "ui.size.decimal": "."})");
     Assets().Write("localization/translations/ru.json",
-                   R"({"ui.size.bytes": "{0} Б", "ui.size.kb": "{0} КБ", "ui.size.mb": "{0} МБ",
-                       "ui.size.gb": "{0} ГБ", "ui.size.decimal": ","})");
+                   R"({"ui.size.bytes": "Б", "ui.size.kb": "КБ", "ui.size.mb": "МБ", "ui.size.gb": "ГБ",
+                       "ui.size.decimal": ","})");
     platform::Localization::ClearCache();
   }
   ~SizeTextTest() override {
@@ -49,10 +49,4 @@ TEST_F(SizeTextTest, SizesInUnitsOf1024WithOneDecimalBelowTen) {
     platform::Localization::SelectLanguage(c.language);
     EXPECT_EQ(SizeText(c.bytes), c.text) << c.language << " " << c.bytes;
   }
-}
-
-TEST_F(SizeTextTest, FillPlaceholderPutsTheValueWhereThePatternSays) {
-  EXPECT_EQ(FillPlaceholder("{0} will be deleted.", "Lumberjack"), "Lumberjack will be deleted.");
-  EXPECT_EQ(FillPlaceholder("Delete {0}?", "{0}"), "Delete {0}?");
-  EXPECT_EQ(FillPlaceholder("Delete", "it"), "Delete it");
 }
