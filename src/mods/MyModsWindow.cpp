@@ -1,12 +1,17 @@
 #include "mods/MyModsWindow.h"
 
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "content/InstalledMods.h"
 #include "mods/InstalledModRow.h"
+#include "mods/RemoveModPrompt.h"
 #include "platform/base/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/NoticeTexts.h"
+#include "shell/Constants.h"
+#include "shell/SceneUtils.h"
 
 MyModsWindow* MyModsWindow::Of(const InstalledModRow& row) {
   for (const auto& root : row.GetObject().GetScene().Roots())
@@ -15,44 +20,32 @@ MyModsWindow* MyModsWindow::Of(const InstalledModRow& row) {
 }
 
 void MyModsWindow::Start() {
-  if (!_list || !_emptyState || !_dialog || !_dialogName || !_confirmButton || !_cancelButton)
-    throw std::runtime_error("MyModsWindow on \"" + GetObject().Path() +
-                             "\" needs its _list, _emptyState, _dialog, _dialogName, _confirmButton and _cancelButton");
-  _dialog->SetActive(false);
-  _confirmButton->onClick().AddListener(this, &MyModsWindow::ConfirmRemove);
-  _cancelButton->onClick().AddListener(this, &MyModsWindow::CancelRemove);
+  if (!_list || !_emptyState)
+    throw std::runtime_error("MyModsWindow on \"" + GetObject().Path() + "\" needs its _list and _emptyState");
   ShowEmptyStateIfEmpty();
 }
 
-void MyModsWindow::OnDestroy() {
-  if (auto* button = _confirmButton.TryGet()) button->onClick().RemoveListener(this, &MyModsWindow::ConfirmRemove);
-  if (auto* button = _cancelButton.TryGet()) button->onClick().RemoveListener(this, &MyModsWindow::CancelRemove);
+void MyModsWindow::AskRemove(InstalledModRow& row) { StartRoutine(LoadRemovePrompt(platform::Ref<InstalledModRow>(row))); }
+
+platform::Task<> MyModsWindow::LoadRemovePrompt(platform::Ref<InstalledModRow> row) {
+  const std::string scene = Loading::ToString(Loading::Constants::Scenes::RemovePrompt);
+  const std::string title = row ? row->Title() : std::string();
+  SceneHandle loaded = co_await SceneUtils::LoadScene(scene, SceneLoadMode::Additive);
+  bool remove = false;
+  if (RemoveModPrompt* prompt = SceneUtils::FindComponentIn<RemoveModPrompt>(loaded)) remove = co_await prompt->ProcessPrompt(title);
+  co_await SceneUtils::UnloadScene(scene);
+  if (InstalledModRow* asked = row.TryGet(); remove && asked) Remove(*asked);
 }
 
-void MyModsWindow::AskRemove(InstalledModRow& row) {
-  asked_ = platform::Ref<InstalledModRow>(row);
-  _dialogName->SetText(row.Title());
-  _dialog->SetActive(true);
-}
-
-void MyModsWindow::CancelRemove() {
-  asked_ = nullptr;
-  _dialog->SetActive(false);
-}
-
-void MyModsWindow::ConfirmRemove() {
-  InstalledModRow* row = asked_.TryGet();
-  asked_ = nullptr;
-  _dialog->SetActive(false);
-  if (!row) return;
+void MyModsWindow::Remove(InstalledModRow& row) {
   try {
-    InstalledMods::Current().Remove(row->FileName());
+    InstalledMods::Current().Remove(row.FileName());
   } catch (const std::exception& error) {
     platform::log::Error(std::string("The mod could not be removed: ") + error.what());
     platform::ShowNotice(kRemoveFailedNotice);
     return;
   }
-  row->GetObject().SetActive(false);
+  row.GetObject().SetActive(false);
   ShowEmptyStateIfEmpty();
 }
 
@@ -64,10 +57,5 @@ void MyModsWindow::ShowEmptyStateIfEmpty() {
 }
 
 void MyModsWindow::DescribeFields(platform::FieldList<MyModsWindow>& fields) {
-  fields.Field("_list", &MyModsWindow::_list)
-      .Field("_emptyState", &MyModsWindow::_emptyState)
-      .Field("_dialog", &MyModsWindow::_dialog)
-      .Field("_dialogName", &MyModsWindow::_dialogName)
-      .Field("_confirmButton", &MyModsWindow::_confirmButton)
-      .Field("_cancelButton", &MyModsWindow::_cancelButton);
+  fields.Field("_list", &MyModsWindow::_list).Field("_emptyState", &MyModsWindow::_emptyState);
 }

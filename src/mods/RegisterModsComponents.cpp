@@ -10,6 +10,7 @@
 #include "mods/ModPrompt.h"
 #include "mods/MyModsWindow.h"
 #include "mods/RateWindow.h"
+#include "mods/RemoveModPrompt.h"
 #include "mods/ScreenshotsWindow.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -26,4 +27,5 @@ void RegisterModsComponents() {
   registry.Register<ModBadge>("ModBadge");
   registry.Register<MyModsWindow>("MyModsWindow").rootOnly = true;
   registry.Register<InstalledModRow>("InstalledModRow");
+  registry.Register<RemoveModPrompt>("RemoveModPrompt").rootOnly = true;
 }

@@ -14,6 +14,7 @@ std::string ToString(Constants::Scenes scene) {
     case Constants::Scenes::AdPrompt: return "AdPrompt";
     case Constants::Scenes::GameLaunch: return "GameLaunch";
     case Constants::Scenes::MyMods: return "MyMods";
+    case Constants::Scenes::RemovePrompt: return "RemovePrompt";
   }
   return std::to_string(static_cast<std::int32_t>(scene));
 }

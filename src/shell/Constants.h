@@ -19,6 +19,7 @@ class Constants {
     AdPrompt = 7,
     GameLaunch = 8,
     MyMods = 9,
+    RemovePrompt = 10,
   };
 };
 

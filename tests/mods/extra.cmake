@@ -27,4 +27,7 @@ set_tests_properties(road.mods.from_the_catalogue_to_the_game road.mods.advert_r
 add_test(NAME road.mods.my_mods_and_badges
          COMMAND sh ${MODS_ROAD}/my_mods.sh ${MODSHELF_RUN} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/road/my-mods
                  ${MODS_ROAD}/my_mods.script)
-set_tests_properties(road.mods.my_mods_and_badges PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+add_test(NAME road.mods.my_mods_empty_in_german
+         COMMAND ${MODS_CATALOGUE} ${CMAKE_BINARY_DIR}/road/my-mods-empty ${MODS_ROAD}/my_mods_empty.script de)
+set_tests_properties(road.mods.my_mods_and_badges road.mods.my_mods_empty_in_german
+                     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

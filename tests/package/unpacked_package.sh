@@ -59,7 +59,7 @@ run --headless --data "$work/data" --pictures "$work/pictures" --screenshots "$w
 grep "assets $root/usr/share/modshelf" "$work/data/modshelf.log" >/dev/null || { cat "$work/tour.log"; fail "the tour ran on other assets"; }
 [[ -f "$work/data/lumberjack.mcaddon" && -f "$work/pictures/Skins Minecraft/diver.png" ]] || fail "the tour's files"
 # Its summary names what it left and where.
-for line in "  15 screenshots in $work/shots" "  installed: $work/data/lumberjack.mcaddon" \
+for line in "  18 screenshots in $work/shots" "  installed: $work/data/lumberjack.mcaddon" \
             "  saved: $work/pictures/Skins Minecraft/diver.png" "  handed over: \"$work/data/lumberjack.mcaddon\" to true"; do
   grep -qxF -- "$line" "$work/tour.log" || { cat "$work/tour.log"; fail "the tour's summary lacks: $line"; }
 done
