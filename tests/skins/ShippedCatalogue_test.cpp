@@ -81,9 +81,12 @@ TEST_F(ShippedCatalogueTest, EveryLabelIsLocalised_InEveryShippedLanguage) {
         const auto* text = object.GetComponent<platform::Text>();
         if (!text) return;
         ++labels;
-        // An entry's name comes from the document's name key, set by the entry itself.
+        // An entry's name comes from the document's name key, set by the entry as it binds
+        // (a spare entry of the grid's pool shows none).
         if (object.Name() == "Name" && object.Parent() && object.Parent()->Name() == "Button") {
-          EXPECT_FALSE(text->GetText().empty()) << object.Path();
+          if (object.ActiveInHierarchy()) {
+            EXPECT_FALSE(text->GetText().empty()) << object.Path();
+          }
           EXPECT_EQ(text->GetText().find("[missing"), std::string::npos) << object.Path();
           return;
         }
