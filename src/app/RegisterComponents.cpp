@@ -2,6 +2,7 @@
 
 #include "ads/AdInitializator.h"
 #include "ads/ISController.h"
+#include "content/CatalogueFilter.h"
 #include "content/CatalogueShelf.h"
 #include "content/CatalogueStatus.h"
 #include "content/InstalledMods.h"
@@ -24,6 +25,7 @@ void RegisterComponents() {
   registry.Register<OpenFileExample>("OpenFileExample");
   registry.Register<CatalogueStatus>("CatalogueStatus");
   registry.Register<InstalledModsRefresh>("InstalledModsRefresh");
+  registry.Register<CatalogueFilter>("CatalogueFilter");
   registry.Register<CooldownButton>("CooldownButton").provides = {"Button"};
   registry.Register<Loading::LoadingScreen>("LoadingScreen");
   registry.Register<Entry>("Entry");

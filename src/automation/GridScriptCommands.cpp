@@ -49,6 +49,17 @@ CommandResult ShowItem(platform::Engine& engine, const std::string& kind, const 
   return CommandResult::Passed();
 }
 
+// Whether the catalogue behind the grid on `object` has an item of that entry name, shown
+// now or left out by a search or a category.
+template <class Binder>
+bool InCatalogue(const platform::Object& object, const std::string& name) {
+  const auto* binder = object.GetComponent<Binder>();
+  if (!binder) return false;
+  for (const CatalogueItem& item : binder->Items())
+    if (EntryName(item.id) == name) return true;
+  return false;
+}
+
 }  // namespace
 
 platform::Object* ShowGridEntry(platform::Engine& engine, const std::string& path, std::string& why) {
@@ -77,7 +88,8 @@ bool IsGridItemWithoutEntry(platform::Engine& engine, const std::string& path) {
     platform::Object* deepest = script::FindObject(engine, prefix, why);
     if (!deepest) continue;
     const auto* grid = deepest->GetComponent<platform::RecyclingGrid>();
-    return grid && (grid->FindByName(parts[length]) != platform::RecyclingGrid::npos || grid->LeftOut(parts[length]));
+    return grid && (grid->FindByName(parts[length]) != platform::RecyclingGrid::npos || grid->LeftOut(parts[length]) ||
+                    InCatalogue<ModCatalogue>(*deepest, parts[length]) || InCatalogue<SkinCatalogue>(*deepest, parts[length]));
   }
   return false;
 }

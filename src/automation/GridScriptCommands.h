@@ -20,5 +20,6 @@ void AddGridScriptCommands(ScriptDriver& driver);
 platform::Object* ShowGridEntry(platform::Engine& engine, const std::string& path, std::string& why);
 
 // Whether `path` names an item of a recycling grid that has no entry now: one scrolled far
-// from the rows in view, or left out because it could not be bound. Such an item is hidden.
+// from the rows in view, left out because it could not be bound, or left out by a search
+// or a category. Such an item is hidden.
 bool IsGridItemWithoutEntry(platform::Engine& engine, const std::string& path);

@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 
+#include "platform/core/Engine.h"
 #include "platform/services/Localization.h"
 #include "platform/services/TextFold.h"
 
@@ -25,16 +26,26 @@ std::vector<std::string> Words(std::string_view folded) {
   return words;
 }
 
-std::string TagLabelFromTable(std::string_view tag) {
-  const std::string key = "catalogue.tag." + std::string(tag);
+// The indices the engine keeps, one per kind.
+struct KeptIndexes {
+  struct Kept {
+    std::weak_ptr<const CatalogueDocument> document;
+    std::string language;
+    std::shared_ptr<const CatalogueIndex> index;
+  };
+  Kept kinds[2];
+};
+
+}  // namespace
+
+std::string CatalogueTagLabel(std::string_view tag) {
+  const std::string key = "ui.catalogue.tag." + std::string(tag);
   std::string text = platform::Localization::GetLocalizedString("translations", key);
   if (text != platform::Localization::MissingMarker("translations", key)) return text;
   std::string plain(tag);
   std::replace(plain.begin(), plain.end(), '_', ' ');
   return plain;
 }
-
-}  // namespace
 
 std::string_view CatalogueSortName(CatalogueSort sort) {
   switch (sort) {
@@ -110,7 +121,20 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::Make(const CatalogueDocume
   for (const CatalogueItem& item : items)
     names.push_back(platform::Localization::GetLocalizedString("translations", item.nameKey));
   return std::make_shared<const CatalogueIndex>(items, names, platform::Localization::CurrentLanguage(),
-                                                TagLabelFromTable);
+                                                CatalogueTagLabel);
+}
+
+std::shared_ptr<const CatalogueIndex> CatalogueIndex::For(const std::shared_ptr<const CatalogueDocument>& document,
+                                                          bool skins) {
+  if (!document) return std::make_shared<const CatalogueIndex>(std::span<const CatalogueItem>(),
+                                                               std::span<const std::string>(), "en", TagLabel());
+  auto& kept = platform::Engine::Current().GetServices().GetOrAdd<KeptIndexes>(
+      [] { return std::make_shared<KeptIndexes>(); }).kinds[skins ? 1 : 0];
+  const std::string& language = platform::Localization::CurrentLanguage();
+  if (!kept.index || kept.document.lock() != document || kept.language != language) {
+    kept = {document, language, Make(*document, skins)};
+  }
+  return kept.index;
 }
 
 bool CatalogueIndex::Matches(const Entry& entry, std::span<const std::string> words) {

@@ -40,6 +40,10 @@ class CatalogueIndex {
   // The items of `document`'s mods or skins, named through the "translations" table in
   // the current language.
   static std::shared_ptr<const CatalogueIndex> Make(const CatalogueDocument& document, bool skins);
+  // Make's index, kept by the current engine while `document` and the language stay the
+  // same, so a catalogue opened again folds nothing.
+  static std::shared_ptr<const CatalogueIndex> For(const std::shared_ptr<const CatalogueDocument>& document,
+                                                   bool skins);
 
   // The indices (into the items given) to show, in order. Every word of the query must
   // appear in the item's name or in one of its tags (or their labels), ignoring case and
@@ -68,6 +72,10 @@ class CatalogueIndex {
   std::vector<std::size_t> bySize_;
   std::vector<std::string> categories_;
 };
+
+// How `tag` reads to the user: the "translations" text of "ui.catalogue.tag.<tag>", else the
+// tag with its underscores as spaces.
+std::string CatalogueTagLabel(std::string_view tag);
 
 // The add-on's (or the skin texture's) size in bytes: its files beneath "streaming/".
 std::uint64_t CatalogueItemSize(const CatalogueItem& item);

@@ -18,3 +18,9 @@ add_test(NAME road.content.served_install
          COMMAND /usr/bin/python3 -B -m unittest -v served_install_test
          WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/content/served)
 set_tests_properties(road.content.served_install PROPERTIES ENVIRONMENT "MODSHELF=${MODSHELF_RUN};SDL_AUDIODRIVER=dummy")
+
+# Search as one types in German and Russian (case, accents, the sharp s), a category and a
+# sort remembered across a restart in the data folder's settings file, a broken one ignored.
+add_test(NAME road.content.search_category_and_sort
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/content/search/run.sh ${MODSHELF_RUN} ${CMAKE_BINARY_DIR}/road/content-search)
+set_tests_properties(road.content.search_category_and_sort PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -12,6 +12,9 @@
 #include "automation/ScriptDriver.h"
 #include "platform/render/Display.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Notices.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
 #include "shell/CooldownButton.h"
 #include "ui/BackKeyButton.h"
 #include "ui/BlockRaycastScript.h"
@@ -62,6 +65,39 @@ TEST_F(BackKeyTest, NoneMarkedOrShown_NothingHappens) {
   events_.QueueBack();  // no handler installed: nothing
   Engine().RunFrame();
   EXPECT_EQ(clicks, 0);
+}
+
+// A search typed on a window: the back key first closes the notice over it, then empties the
+// field, and only then leaves the window. A field on a scene below a prompt is left alone.
+TEST_F(BackKeyTest, DismissesTheNotice_ThenEmptiesTheField_ThenPressesTheButton) {
+  int clicks = 0;
+  platform::Button& back = MarkedButton(UiScene(), "Back", &clicks);
+  Object& fieldObject = testsupport::MakeChild("Search", *back.GetObject().Parent(), 100, 600, 600, 80);
+  fieldObject.AddComponent<platform::Image>();
+  auto& field = fieldObject.AddComponent<platform::TextField>();
+  field.SetTextComponent(&testsupport::MakeChild("Text", fieldObject, 10, 0, 580, 80).AddComponent<platform::Text>());
+  field.SetText("größe");
+  platform::Notices::Show("Could not save");
+  Engine().RunFrames(2);
+
+  EXPECT_TRUE(PressBackKey(events_));
+  EXPECT_EQ(field.GetText(), "größe") << "the notice goes first";
+  EXPECT_TRUE(PressBackKey(events_));
+  EXPECT_EQ(field.GetText(), "");
+  EXPECT_EQ(clicks, 0);
+  Engine().RunFrame();
+  EXPECT_TRUE(PressBackKey(events_));
+  Engine().RunFrame();
+  EXPECT_EQ(clicks, 1);
+
+  field.SetText("x");
+  int closes = 0;
+  Scene& prompt = Engine().Scenes().CreateScene("Prompt");
+  MarkedButton(prompt, "Close", &closes);
+  Engine().RunFrames(2);
+  EXPECT_TRUE(PressBackKey(events_));
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(field.GetText(), "x");
 }
 
 TEST_F(BackKeyTest, GoesThroughTheNormalClickPath) {
