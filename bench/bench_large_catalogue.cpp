@@ -6,6 +6,9 @@
 //                                        frame until the screen stops changing; resident
 //                                        memory then; the idle frame; a scroll frame
 //   bench_large_catalogue ASSETS skins   the skins catalogue's idle frame
+//   bench_large_catalogue ASSETS search  on the Mods scene, each keystroke typed into the
+//                                        search field to its frame drawn with the grid's
+//                                        new items (typing "lumberjack", then emptying it)
 //
 // Frame times are wall time of the main thread's frame (what a user waits for); the idle
 // and scroll frames are also given in the main thread's CPU time.
@@ -32,6 +35,7 @@
 #include "platform/services/AppPaths.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 
@@ -223,6 +227,34 @@ int RunMods(Bench& bench) {
   return 0;
 }
 
+int RunSearch(Bench& bench) {
+  bench.engine.Scenes().OpenNow("Mods");
+  bench.Settle();
+  platform::Object* search = FindPath("Mods", "Canvas/Filter/Search");
+  auto* field = search ? search->GetComponent<platform::TextField>() : nullptr;
+  if (!field) return Fail("no TextField on Mods/Canvas/Filter/Search");
+  std::vector<double> keystrokes;
+  auto keystroke = [&](auto edit) {
+    const std::uint64_t drawn = bench.display.FramesDrawn();
+    const auto start = WallClock::now();
+    edit();
+    bench.engine.RunFrame();
+    keystrokes.push_back(Ms(WallClock::now() - start));
+    return bench.display.FramesDrawn() != drawn;
+  };
+  const std::string word = "lumberjack";
+  for (int round = 0; round < 5; ++round) {
+    for (char c : word)
+      if (!keystroke([&] { field->Insert(std::string(1, c)); })) return Fail("a keystroke drew no frame");
+    for (std::size_t i = 0; i < word.size(); ++i)
+      if (!keystroke([&] { field->HandleKey(platform::Key::Backspace); })) return Fail("a backspace drew no frame");
+  }
+  std::sort(keystrokes.begin(), keystrokes.end());
+  std::printf("{\"keystroke_median_ms\": %.3f, \"keystroke_max_ms\": %.3f, \"keystrokes\": %zu}\n",
+              keystrokes[keystrokes.size() / 2], keystrokes.back(), keystrokes.size());
+  return 0;
+}
+
 int RunSkins(Bench& bench) {
   bench.engine.Scenes().OpenNow("MainSkins");
   bench.Settle();
@@ -235,13 +267,13 @@ int RunSkins(Bench& bench) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Fail("usage: bench_large_catalogue ASSETS mods|skins");
+  if (argc != 3) return Fail("usage: bench_large_catalogue ASSETS mods|skins|search");
   const fs::path assets = fs::absolute(argv[1]);
   const std::string mode = argv[2];
-  if (mode != "mods" && mode != "skins") return Fail("the mode is mods or skins");
+  if (mode != "mods" && mode != "skins" && mode != "search") return Fail("the mode is mods, skins or search");
   try {
     Bench bench(assets);
-    return mode == "mods" ? RunMods(bench) : RunSkins(bench);
+    return mode == "mods" ? RunMods(bench) : mode == "search" ? RunSearch(bench) : RunSkins(bench);
   } catch (const std::exception& error) {
     return Fail(error.what());
   }
