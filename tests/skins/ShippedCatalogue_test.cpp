@@ -80,6 +80,12 @@ TEST_F(ShippedCatalogueTest, EveryLabelIsLocalised_InEveryShippedLanguage) {
       ForEachObject(*root, [&](const Object& object) {
         const auto* text = object.GetComponent<platform::Text>();
         if (!text) return;
+        // The search row's value, chips and sort take their texts from the catalogue's tags
+        // and the chosen sort (CatalogueFilter), each through the tables too.
+        if (object.Path().find("/Canvas/Filter/") != std::string::npos) {
+          EXPECT_EQ(text->GetText().find("[missing"), std::string::npos) << object.Path();
+          return;
+        }
         ++labels;
         // An entry's name comes from the document's name key, set by the entry as it binds
         // (a spare entry of the grid's pool shows none).
@@ -95,7 +101,8 @@ TEST_F(ShippedCatalogueTest, EveryLabelIsLocalised_InEveryShippedLanguage) {
         EXPECT_NE(text->GetText(), platform::Localization::MissingMarker("translations", localised->Key()))
             << object.Path();
       });
-    EXPECT_EQ(labels, 3 + 30 + 30) << "the title, the button, the offline label and the entries' labels and names";
+    EXPECT_EQ(labels, 3 + 30 + 30 + 1)
+        << "the title, the button, the offline label, the entries' labels and names, and the empty state";
   }
 }
 
