@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "UiFixture.h"
+#include "ScriptedUiFixture.h"
 #include "automation/BackScriptCommand.h"
 #include "automation/ScriptDriver.h"
 #include "platform/render/Display.h"
@@ -19,13 +19,6 @@
 using namespace platform;
 
 namespace {
-
-// Logs "clicked" when its button is pressed.
-class ClickLog : public Component {
- public:
-  void Log() { log::Info("clicked " + GetObject().Name()); }
-  static void DescribeFields(FieldList<ClickLog>& f) { f.Method("Log", &ClickLog::Log); }
-};
 
 // A search box of at most 12 code points with a placeholder, and a button under it, in the
 // colours given (box, text, placeholder, background).
@@ -50,40 +43,19 @@ std::string FieldScene(const char* box, const char* text, const char* hint, cons
                     {"type": "ClickLog"}]}]}]})";
 }
 
-class TextScriptCommandsTest : public testsupport::UiTest {
+class TextScriptCommandsTest : public testsupport::ScriptedUiTest {
  protected:
   void Open(const std::string& scene, int width = 1920, int height = 1080) {
-    RegisterUiComponents();
-    ComponentRegistry::Global().Register<ClickLog>("ClickLog");
     WriteScene("Startup", scene);
-    Engine().OpenStartupScene();
-    DisplayOptions options;
-    options.headless = true;
-    options.width = width;
-    options.height = height;
-    display_ = std::make_unique<Display>(Engine(), options);
+    OpenOnDisplay(width, height);
     InstallKeyboardFocus(display_->Events());
     AddTextScriptCommands(driver_);
     AddBackScriptCommand(driver_);
-    // Screenshots stay where MODSHELF_KEEP_SHOTS says, to be looked at.
-    if (const char* keep = std::getenv("MODSHELF_KEEP_SHOTS")) shotsFolder_ = keep;
   }
-  ~TextScriptCommandsTest() override { display_.reset(); }
-
-  int Run(const std::string& script) {
-    if (!driver_.LoadText(script, "field.script", errors_)) return ScriptDriver::kBadScript;
-    ScriptContext context{Engine(), *display_, data_.Path(), data_.Path(), shotsFolder_.empty() ? shots_.Path() : shotsFolder_, out_};
-    return driver_.Run(context, errors_);
-  }
+  int Run(const std::string& script) { return ScriptedUiTest::Run(script, "field.script"); }
   TextField& Field() {
     return *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0]->FindChild("Field")->GetComponent<TextField>();
   }
-
-  testsupport::TempDir data_, shots_;
-  std::filesystem::path shotsFolder_;
-  std::unique_ptr<Display> display_;
-  ScriptDriver driver_;
-  std::ostringstream out_, errors_;
 };
 
 constexpr const char* kDark = "[0.16, 0.17, 0.2, 1]";

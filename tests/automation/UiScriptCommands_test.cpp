@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "UiFixture.h"
+#include "ScriptedUiFixture.h"
 #include "automation/ScriptDriver.h"
 #include "automation/UiScriptCommands.h"
 #include "platform/base/Log.h"
@@ -18,13 +18,6 @@
 using namespace platform;
 
 namespace {
-
-// Logs "clicked NAME" for its object when its method is called from a button's onClick.
-class ClickLog : public Component {
- public:
-  void Log() { log::Info("clicked " + GetObject().Name()); }
-  static void DescribeFields(FieldList<ClickLog>& f) { f.Method("Log", &ClickLog::Log); }
-};
 
 // A catalogue entry written once as a prefab: a tinted button that logs its clicks, with a
 // label that ends in an ellipsis when too long. The click target resolves within each
@@ -64,40 +57,18 @@ std::string GridScene() {
          entries.str() + R"(]}]}]}]}]})";
 }
 
-class UiScriptCommandsTest : public testsupport::UiTest {
+class UiScriptCommandsTest : public testsupport::ScriptedUiTest {
  protected:
   UiScriptCommandsTest() {
-    RegisterUiComponents();
-    ComponentRegistry::Global().Register<ClickLog>("ClickLog");
     Assets().Write("prefabs/Entry.prefab.json", kEntryPrefab);
     WriteScene("Startup", GridScene());
-    Engine().OpenStartupScene();
-    DisplayOptions options;
-    options.headless = true;
-    options.width = 1920;
-    options.height = 1080;
-    display_ = std::make_unique<Display>(Engine(), options);
+    OpenOnDisplay();
     AddUiScriptCommands(driver_);
-    // Screenshots stay where MODSHELF_KEEP_SHOTS says, to be looked at.
-    if (const char* keep = std::getenv("MODSHELF_KEEP_SHOTS")) shotsFolder_ = keep;
   }
-  ~UiScriptCommandsTest() override { display_.reset(); }
-
-  int Run(const std::string& script) {
-    if (!driver_.LoadText(script, "grid.script", errors_)) return ScriptDriver::kBadScript;
-    ScriptContext context{Engine(), *display_, data_.Path(), data_.Path(), shotsFolder_.empty() ? shots_.Path() : shotsFolder_, out_};
-    return driver_.Run(context, errors_);
-  }
-  std::string Errors() const { return errors_.str(); }
+  int Run(const std::string& script) { return ScriptedUiTest::Run(script, "grid.script"); }
   ScrollView& View() {
     return *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0]->FindChild("Scroll")->GetComponent<ScrollView>();
   }
-
-  testsupport::TempDir data_, shots_;
-  std::filesystem::path shotsFolder_;
-  std::unique_ptr<Display> display_;
-  ScriptDriver driver_;
-  std::ostringstream out_, errors_;
 };
 
 constexpr const char* kGrid = "Startup/Canvas/Scroll/Viewport/Content/";
