@@ -4,6 +4,7 @@
 #include "automation/BackScriptCommand.h"
 #include "automation/FileScriptCommands.h"
 #include "automation/GridScriptCommands.h"
+#include "automation/PictureScriptCommand.h"
 #include "automation/ScriptDriver.h"
 #include "automation/SoakScriptCommands.h"
 #include "automation/SummaryScriptCommand.h"
@@ -15,6 +16,7 @@ void AddScriptCommands(ScriptDriver& driver) {
   AddAdScriptCommands(driver);
   AddBackScriptCommand(driver);
   AddGridScriptCommands(driver);
+  AddPictureScriptCommand(driver);
   AddUiScriptCommands(driver);
   AddSoakScriptCommands(driver);
   AddSummaryScriptCommand(driver);

@@ -45,7 +45,9 @@ class FileCheck {
 
 }  // namespace
 
-bool IsFetchedWhenServed(std::string_view path) { return path.starts_with("streaming/"); }
+bool IsFetchedWhenServed(std::string_view path) {
+  return path.starts_with("streaming/") || path.starts_with("images/");
+}
 
 std::shared_ptr<const CatalogueDocument> WithLocalFiles(std::shared_ptr<const CatalogueDocument> document,
                                                         const std::filesystem::path& assets, std::string_view origin,

@@ -7,6 +7,7 @@
 #include "content/CatalogueFiles.h"
 #include "content/CatalogueShelf.h"
 #include "content/CatalogueTrust.h"
+#include "content/ServedFiles.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Forget.h"
 #include "platform/base/BoundedFile.h"
@@ -91,6 +92,7 @@ CatalogueSource::~CatalogueSource() {
   *alive_ = false;
   if (current == this) current = nullptr;
   CatalogueShelf::Reset(assets_);
+  Loading::ShareServedPictures(*this, nullptr, {});
 }
 
 CatalogueSource* CatalogueSource::Current() noexcept { return current; }
@@ -122,6 +124,12 @@ CatalogueSource::Cached CatalogueSource::ReadCacheState() const {
   return state;
 }
 
+void CatalogueSource::Show(const std::shared_ptr<const CatalogueDocument>& document) {
+  CatalogueShelf::Accept(assets_, document);
+  // Fetched pictures are kept by hash beside the catalogues' folders, shared by all of them.
+  Loading::ShareServedPictures(*this, document.get(), cache_.parent_path() / "pictures");
+}
+
 std::int64_t CatalogueSource::TrustedVersion() const { return CatalogueShelf::Current(assets_)->version; }
 
 void CatalogueSource::SetState(bool offline, bool expired) {
@@ -141,7 +149,7 @@ void CatalogueSource::ShowCached() {
     check.now = CatalogueNow();
     check.allowExpired = true;
     auto document = AcceptPublished(Bytes(bytes), ReadCacheState().signature, check, (cache_ / kDocument).string());
-    CatalogueShelf::Accept(assets_, WithLocalFiles(document, assets_, (cache_ / kDocument).string(), ServesFiles()));
+    Show(WithLocalFiles(document, assets_, (cache_ / kDocument).string(), ServesFiles()));
     SetState(offline_, HasExpired(*document, check.now));
     platform::log::Info("Catalogue: version " + std::to_string(document->version) + " from the cache " +
                         cache_.string() + (expired_ ? " (expired; kept until a fresh one is fetched)" : ""));
@@ -200,7 +208,7 @@ platform::Task<> CatalogueSource::Refresh() {
         co_await platform::File::WriteAllBytesAsync(cache_ / kState, Buffer(state));
         if (!*alive) co_return;
         const auto shown = WithLocalFiles(accepted, assets_, documentUrl, ServesFiles());
-        CatalogueShelf::Accept(assets_, shown);
+        Show(shown);
         platform::log::Info("Catalogue: version " + std::to_string(shown->version) + " taken from " + documentUrl +
                             " (" + std::to_string(shown->mods.size()) + " mods, " +
                             std::to_string(shown->skins.size()) + " skins)");

@@ -68,6 +68,8 @@ class CatalogueSource {
   };
   void SetState(bool offline, bool expired);
   Cached ReadCacheState() const;
+  // Shows `document` and hands its served pictures to the picture cache.
+  void Show(const std::shared_ptr<const CatalogueDocument>& document);
   std::int64_t TrustedVersion() const;
 
   std::filesystem::path assets_;

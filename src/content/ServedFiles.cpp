@@ -1,5 +1,6 @@
 #include "content/ServedFiles.h"
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -10,7 +11,10 @@
 #include "platform/base/Log.h"
 #include "platform/services/Download.h"
 #include "platform/services/Signature.h"
+#include "platform/services/HashedFileCache.h"
+#include "platform/services/PictureFetcher.h"
 #include "platform/services/WebRequest.h"
+#include "platform/ui/ServedPictures.h"
 
 namespace Loading {
 
@@ -51,6 +55,20 @@ platform::Task<platform::ByteBuffer> GetCatalogueFileBytes(std::string fileName)
                                                                           "; the catalogue gives " + served->file.sha256);
   platform::log::Info("Download: " + name + ": " + std::to_string(bytes.size()) + " bytes, SHA-256 checked");
   co_return bytes;
+}
+
+void ShareServedPictures(const CatalogueSource& source, const CatalogueDocument* document,
+                         const std::filesystem::path& pictureCache) {
+  std::map<std::string, platform::ServedPicture> pictures;
+  if (document && source.ServesFiles())
+    for (const auto& [path, file] : document->remoteFiles)
+      if (path.starts_with("images/")) pictures.emplace(path, platform::ServedPicture{source.FileUrl(file.sha256), file.size, file.sha256});
+  if (pictures.empty()) {
+    platform::ServedPictures::Clear();
+    return;
+  }
+  platform::ServedPictures::Publish(source.Assets(), pictures,
+                                    platform::MakePictureFetcher(pictureCache, platform::HashedFileCache::kDefaultCapBytes));
 }
 
 }  // namespace Loading

@@ -261,17 +261,17 @@ TEST(CatalogueFilesTest, AnItemWhoseFilesAreMissingOrDifferentIsSkipped) {
   const auto whole = ReadCatalogueDocument(Bytes(Document(mod("farm", "farm add-on"), "")), "served");
   EXPECT_EQ(WithLocalFiles(whole, assets, "served"), whole) << "nothing missing: the same document";
 
-  // From a folder that serves its files, an add-on the app lacks or has in another build is
-  // fetched: its item stays and the file is listed; a missing picture still skips its item.
+  // From a folder that serves its files, an add-on or a picture the app lacks or has in
+  // another build is fetched: its item stays and the file is listed.
   std::filesystem::remove(assets / "images/lost.png");
   const auto fetched = WithLocalFiles(document, assets, "served", true);
-  ASSERT_EQ(fetched->mods.size(), 2u);
+  ASSERT_EQ(fetched->mods.size(), 3u);
   EXPECT_EQ(fetched->mods[1].id, "mine");
   EXPECT_TRUE(fetched->mods[1].record) << "the kept item keeps its record";
-  ASSERT_EQ(fetched->remoteFiles.size(), 1u);
-  EXPECT_EQ(fetched->remoteFiles.begin()->first, "streaming/mine.mcpack");
-  EXPECT_EQ(fetched->remoteFiles.begin()->second.size, std::string("mine add-on, a newer build").size());
-  ASSERT_EQ(fetched->skipped.size(), 1u);
-  EXPECT_NE(fetched->skipped[0].find("mods lost: its file \"images/lost.png\""), std::string::npos) << fetched->skipped[0];
+  std::vector<std::string> listed;
+  for (const auto& [path, file] : fetched->remoteFiles) listed.push_back(path);
+  EXPECT_EQ(listed, (std::vector<std::string>{"images/lost.png", "streaming/lost.mcpack", "streaming/mine.mcpack"}));
+  EXPECT_EQ(fetched->remoteFiles.at("streaming/mine.mcpack").size, std::string("mine add-on, a newer build").size());
+  EXPECT_TRUE(fetched->skipped.empty());
   std::filesystem::remove_all(assets);
 }

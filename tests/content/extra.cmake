@@ -24,3 +24,10 @@ set_tests_properties(road.content.served_install PROPERTIES ENVIRONMENT "MODSHEL
 add_test(NAME road.content.search_category_and_sort
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/content/search/run.sh ${MODSHELF_RUN} ${CMAKE_BINARY_DIR}/road/content-search)
 set_tests_properties(road.content.search_category_and_sort PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# Pictures of the served catalogue fetched when shown: kept in the disk cache and shown from
+# it offline, a damaged one left as a placeholder, a server gone told once.
+add_test(NAME road.content.served_pictures
+         COMMAND /usr/bin/python3 -B -m unittest -v served_pictures_test
+         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/content/served)
+set_tests_properties(road.content.served_pictures PROPERTIES ENVIRONMENT "MODSHELF=${MODSHELF_RUN};SDL_AUDIODRIVER=dummy")

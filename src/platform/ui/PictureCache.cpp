@@ -8,6 +8,7 @@
 #include "platform/base/EngineContext.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ServedPictures.h"
 
 namespace platform {
 namespace {
@@ -57,7 +58,7 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& f
   // Another thread is decoding it: share its result.
   if (pending.valid()) return pending.get();
   try {
-    auto picture = render::DecodePictureFile(file);
+    auto picture = render::DecodePictureFile(FileToDecode(key, file));
     {
       std::lock_guard lock(mutex_);
       Entry& entry = pictures_[key];
@@ -119,7 +120,7 @@ void PictureCache::DecodeRequested(const std::string& key, const std::filesystem
   std::shared_ptr<const Picture> picture;
   std::string failure;
   try {
-    picture = render::DecodePictureFile(file, shrink);
+    picture = render::DecodePictureFile(FileToDecode(key, file), shrink);
   } catch (const std::exception& error) {
     failure = error.what();
   }
@@ -220,8 +221,27 @@ std::shared_ptr<Sprite> PictureCache::LoadSprite(const std::filesystem::path& as
   return made;
 }
 
+std::filesystem::path PictureCache::FileToDecode(const std::string& key, const std::filesystem::path& file) {
+  auto served = ServedPictures::Find(key);
+  if (!served) return file;
+  auto fetched = ServedPictures::Fetch(*served);
+  // Before the picture is filed: its sprite learns its size when the picture shows.
+  render::PictureSize size = render::ProbePictureFile(fetched);
+  std::lock_guard lock(mutex_);
+  servedSizes_[key] = size;
+  return fetched;
+}
+
+std::optional<render::PictureSize> PictureCache::ServedSize(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto found = servedSizes_.find(key);
+  if (found == servedSizes_.end()) return std::nullopt;
+  return found->second;
+}
+
 render::PictureSize PictureCache::SizeOf(const std::filesystem::path& file) {
   const std::string key = Key(file);
+  if (ServedPictures::Find(key)) return {ServedPictures::kPlaceholderSide, ServedPictures::kPlaceholderSide};
   {
     std::lock_guard lock(mutex_);
     if (auto found = sizes_.find(key); found != sizes_.end()) return found->second;
@@ -235,8 +255,9 @@ render::PictureSize PictureCache::SizeOf(const std::filesystem::path& file) {
 std::shared_ptr<Sprite> PictureCache::DeferredSprite(const std::filesystem::path& assetsRoot, const std::string& relative,
                                                      float pixelsPerUnit) {
   auto file = ResolveAssetPath(assetsRoot, relative);
+  const bool served = ServedPictures::Find(Key(file)).has_value();
   render::PictureSize size = SizeOf(file);
-  return std::make_shared<Sprite>(file, size.width, size.height, pixelsPerUnit, relative);
+  return std::make_shared<Sprite>(file, size.width, size.height, pixelsPerUnit, relative, served);
 }
 
 std::filesystem::path PictureCache::ResolveAssetPath(const std::filesystem::path& root, const std::string& relative) {
@@ -280,6 +301,7 @@ void PictureCache::Clear() {
   }
   sprites_.clear();
   sizes_.clear();
+  servedSizes_.clear();
   arrived_.clear();
 }
 

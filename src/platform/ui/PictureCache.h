@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,8 +64,11 @@ class PictureCache {
   // is read now (once per file). Throws PictureError as LoadSprite does.
   std::shared_ptr<Sprite> DeferredSprite(const std::filesystem::path& assetsRoot, const std::string& relative,
                                          float pixelsPerUnit = Sprite::kDefaultPixelsPerUnit);
-  // The size of the picture in `file`, read from its header once per file.
+  // The size of the picture in `file`, read from its header once per file; for a served
+  // picture (ServedPictures) the placeholder size, its file not being fetched yet.
   render::PictureSize SizeOf(const std::filesystem::path& file);
+  // The size of served picture `key` once it has been fetched.
+  std::optional<render::PictureSize> ServedSize(const std::string& key) const;
 
   // The name the cache knows `file` by: its absolute path, normalised as text. No link is
   // followed (that would cost system calls per picture), so two spellings through a link
@@ -104,6 +108,9 @@ class PictureCache {
   // Decodes for Request (on a worker, or here) and files the result.
   void DecodeRequested(const std::string& key, const std::filesystem::path& file, int shrink);
   static const std::shared_ptr<const Picture>& Transparent();
+  // The file to decode for `file`: itself, or a served picture's file fetched into the
+  // disk cache (throws PictureError when it cannot be had).
+  std::filesystem::path FileToDecode(const std::string& key, const std::filesystem::path& file);
 
   mutable std::mutex mutex_;
   std::map<std::string, Entry> pictures_;
@@ -112,6 +119,7 @@ class PictureCache {
   std::size_t recentBudget_ = kDefaultRecentBytes;
   std::map<std::string, std::weak_ptr<Sprite>> sprites_;
   std::map<std::string, render::PictureSize> sizes_;
+  std::map<std::string, render::PictureSize> servedSizes_;
   // The last pictures workers decoded, held until Request hands them out: a budget smaller
   // than a screen's pictures must not let them go before they are drawn (and decode them
   // again every frame). Bounded, for pictures whose sprite is not drawn again.

@@ -13,20 +13,42 @@ Sprite::Sprite(std::shared_ptr<const Picture> picture, float pixelsPerUnit, std:
     : picture_(std::move(picture)),
       width_(picture_ ? picture_->Width() : 0),
       height_(picture_ ? picture_->Height() : 0),
+      sizePending_(false),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit),
       assetPath_(std::move(assetPath)) {
   if (!picture_) throw std::invalid_argument("a sprite needs a picture");
 }
 
-Sprite::Sprite(std::filesystem::path file, int width, int height, float pixelsPerUnit, std::string assetPath)
+Sprite::Sprite(std::filesystem::path file, int width, int height, float pixelsPerUnit, std::string assetPath,
+               bool sizeWhenFetched)
     : file_(std::move(file)),
       key_(PictureCache::Key(file_)),
       width_(width),
       height_(height),
+      sizePending_(sizeWhenFetched),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit),
       assetPath_(std::move(assetPath)) {
   if (width_ <= 0 || height_ <= 0)
     throw std::invalid_argument("a sprite of " + file_.string() + " needs a size above zero");
+}
+
+void Sprite::LearnSize() const noexcept {
+  if (!sizePending_.load(std::memory_order_acquire)) return;
+  auto size = PictureCache::Global().ServedSize(key_);
+  if (!size || size->width <= 0 || size->height <= 0) return;
+  width_.store(size->width);
+  height_.store(size->height);
+  sizePending_.store(false, std::memory_order_release);
+}
+
+int Sprite::Width() const noexcept {
+  LearnSize();
+  return width_.load();
+}
+
+int Sprite::Height() const noexcept {
+  LearnSize();
+  return height_.load();
 }
 
 SpriteBounds Sprite::Bounds() const {
@@ -59,7 +81,7 @@ int Sprite::ShrinkFor(float width, float height) const noexcept {
   const double needW = std::ceil(static_cast<double>(width));
   const double needH = std::ceil(static_cast<double>(height));
   for (int shrink = render::kMaxPictureShrink; shrink > 0; --shrink)
-    if (render::ShrunkSide(width_, shrink) >= needW && render::ShrunkSide(height_, shrink) >= needH) return shrink;
+    if (render::ShrunkSide(Width(), shrink) >= needW && render::ShrunkSide(Height(), shrink) >= needH) return shrink;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // Sprite: a picture as the UI shows it, with its pixels-per-unit (100 unless authored), so
 // that its size in world units is known. Sprites are immutable and shared; scene files name
 // them by asset path (see the field traits below).
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -34,13 +35,17 @@ class Sprite {
   // held only while it shows (and then within the cache's budget): a record can carry
   // pictures that only another screen, or another part of a grid, shows without holding
   // their pixels. Throws std::invalid_argument for a size that is not positive.
-  Sprite(std::filesystem::path file, int width, int height, float pixelsPerUnit, std::string assetPath);
+  // With `sizeWhenFetched` (a served picture, see ServedPictures) the size given is a
+  // placeholder until the picture is fetched; from then on the sprite has the picture's
+  // own size, so that the image showing it lays it out again.
+  Sprite(std::filesystem::path file, int width, int height, float pixelsPerUnit, std::string assetPath,
+         bool sizeWhenFetched = false);
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
 
   // Size in pixels.
-  int Width() const noexcept { return width_; }
-  int Height() const noexcept { return height_; }
+  int Width() const noexcept;
+  int Height() const noexcept;
   float PixelsPerUnit() const noexcept { return pixelsPerUnit_; }
   // Bounds in world units (pixels / pixels-per-unit), centred on the origin.
   SpriteBounds Bounds() const;
@@ -70,8 +75,11 @@ class Sprite {
   mutable std::shared_ptr<const Picture> picture_;
   std::filesystem::path file_;  // of a deferred sprite
   std::string key_;             // file_ as the picture cache knows it, made once
-  int width_;
-  int height_;
+  // Takes the fetched picture's size once it is known.
+  void LearnSize() const noexcept;
+  mutable std::atomic<int> width_;
+  mutable std::atomic<int> height_;
+  mutable std::atomic<bool> sizePending_;
   float pixelsPerUnit_;
   std::string assetPath_;
 };
