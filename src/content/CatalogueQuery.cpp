@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <numeric>
 
 #include "platform/core/Engine.h"
@@ -33,6 +34,7 @@ struct KeptIndexes {
     std::string language;
     std::shared_ptr<const CatalogueIndex> index;
   };
+  std::mutex mutex;  // the scene reader's worker warms what the main thread then takes
   Kept kinds[2];
 };
 
@@ -128,8 +130,10 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::For(const std::shared_ptr<
                                                           bool skins) {
   if (!document) return std::make_shared<const CatalogueIndex>(std::span<const CatalogueItem>(),
                                                                std::span<const std::string>(), "en", TagLabel());
-  auto& kept = platform::Engine::Current().GetServices().GetOrAdd<KeptIndexes>(
-      [] { return std::make_shared<KeptIndexes>(); }).kinds[skins ? 1 : 0];
+  auto& indexes = platform::Engine::Current().GetServices().GetOrAdd<KeptIndexes>(
+      [] { return std::make_shared<KeptIndexes>(); });
+  std::lock_guard lock(indexes.mutex);
+  auto& kept = indexes.kinds[skins ? 1 : 0];
   const std::string& language = platform::Localization::CurrentLanguage();
   if (!kept.index || kept.document.lock() != document || kept.language != language) {
     kept = {document, language, Make(*document, skins)};

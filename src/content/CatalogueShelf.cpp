@@ -6,8 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "content/CatalogueQuery.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/FreedMemory.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace {
@@ -98,10 +100,16 @@ void CatalogueShelf::Reset(const std::filesystem::path& assets) {
 }
 
 void CatalogueShelf::RegisterLists(platform::ComponentRegistry& registry) {
+  // The lists are read with the scene, on its worker: the search index is made there too, so
+  // that the catalogue's first frame does not fold and sort every name.
   registry.RegisterInstanceList("mods", [](const std::filesystem::path& assets) {
-    return Pool(Current(assets)->mods.size(), "ModEntry", "Mod", "_modData", "mod-entry-");
+    auto document = Current(assets);
+    if (platform::Engine::HasCurrent()) CatalogueIndex::For(document, false);
+    return Pool(document->mods.size(), "ModEntry", "Mod", "_modData", "mod-entry-");
   });
   registry.RegisterInstanceList("skins", [](const std::filesystem::path& assets) {
-    return Pool(Current(assets)->skins.size(), "SkinEntry", "Skin", "_skinData", "skin-entry-");
+    auto document = Current(assets);
+    if (platform::Engine::HasCurrent()) CatalogueIndex::For(document, true);
+    return Pool(document->skins.size(), "SkinEntry", "Skin", "_skinData", "skin-entry-");
   });
 }

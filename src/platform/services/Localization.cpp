@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -23,9 +24,19 @@ struct Table {
   std::map<std::string, std::string, std::less<>> texts;
 };
 
+// The tables are read on first use, by the main thread or a scene reader's worker; a copy of
+// the state (a nested engine's) gets a lock of its own.
+struct TablesLock {
+  std::mutex mutex;
+  TablesLock() = default;
+  TablesLock(const TablesLock&) {}
+  TablesLock& operator=(const TablesLock&) { return *this; }
+};
+
 struct State {
   std::string language = Localization::kFallbackLanguage;
-  std::map<std::string, Table, std::less<>> tables;  // by "<table>/<language>"
+  std::map<std::string, Table, std::less<>> tables;  // by "<table>/<language>"; entries never move
+  TablesLock tablesLock;
 };
 
 // A state of the engine's context: a nested engine starts from the enclosing language and tables.
@@ -48,6 +59,7 @@ Table ReadTable(const fs::path& file) {
 const Table& Load(std::string_view table, const std::string& language) {
   State& state = Get();
   std::string name = std::string(table) + "/" + language;
+  std::lock_guard lock(state.tablesLock.mutex);
   auto found = state.tables.find(name);
   if (found == state.tables.end()) {
     fs::path file = AppPaths::AssetsPath() / "localization" / std::string(table) / (language + ".json");
@@ -159,6 +171,10 @@ std::string Localization::Closest(std::string_view language, const std::vector<s
   return {};
 }
 
-void Localization::ClearCache() { Get().tables.clear(); }
+void Localization::ClearCache() {
+  State& state = Get();
+  std::lock_guard lock(state.tablesLock.mutex);
+  state.tables.clear();
+}
 
 }  // namespace platform
