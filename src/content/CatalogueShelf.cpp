@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "content/CatalogueQuery.h"
+#include "content/InstalledMods.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/core/Engine.h"
@@ -48,6 +49,16 @@ std::string KeyOf(const std::filesystem::path& assets) {
   std::error_code error;
   auto absolute = std::filesystem::weakly_canonical(assets, error);
   return (error ? assets : absolute).lexically_normal().string();
+}
+
+// The search indexes are kept by the running engine (the validator reads the scenes with
+// none); the lookup of an entry's installed file by the process.
+void WarmIndexes(const std::shared_ptr<const CatalogueDocument>& document) {
+  if (!platform::Engine::HasCurrent()) return;
+  CatalogueIndex::For(document, false);
+  CatalogueIndex::For(document, true);
+  FindItemByStreamingPath(document, false, "");
+  FindItemByStreamingPath(document, true, "");
 }
 
 }  // namespace
@@ -100,16 +111,17 @@ void CatalogueShelf::Reset(const std::filesystem::path& assets) {
 }
 
 void CatalogueShelf::RegisterLists(platform::ComponentRegistry& registry) {
-  // The lists are read with the scene, on its worker: the search index is made there too, so
-  // that the catalogue's first frame does not fold and sort every name.
+  // The lists are read with the scene, on its worker: both catalogues' search indexes and
+  // installed-file lookups are made there too, so that neither catalogue's first frame, nor
+  // the switch to the other one, folds, sorts or indexes every item.
   registry.RegisterInstanceList("mods", [](const std::filesystem::path& assets) {
     auto document = Current(assets);
-    if (platform::Engine::HasCurrent()) CatalogueIndex::For(document, false);
+    WarmIndexes(document);
     return Pool(document->mods.size(), "ModEntry", "Mod", "_modData", "mod-entry-");
   });
   registry.RegisterInstanceList("skins", [](const std::filesystem::path& assets) {
     auto document = Current(assets);
-    if (platform::Engine::HasCurrent()) CatalogueIndex::For(document, true);
+    WarmIndexes(document);
     return Pool(document->skins.size(), "SkinEntry", "Skin", "_skinData", "skin-entry-");
   });
 }
