@@ -115,7 +115,10 @@ TEST_F(PictureCacheTest, ADeferredSpriteDecodesOffTheMainThreadAtTheSizeItIsDraw
   bool pending = false;
   EXPECT_EQ(sprite->PictureToDraw(20, 20, &pending), nullptr);  // a placeholder meanwhile
   EXPECT_TRUE(pending);
-  EXPECT_EQ(sprite->ReadyPicture(), nullptr);
+  // Ready only once the worker has filed it, which it may already have done by now.
+  if (auto ready = sprite->ReadyPicture()) {
+    EXPECT_EQ(ready->Width(), 32);
+  }
   Cache().WaitForDecodes();
   auto small = sprite->PictureToDraw(20, 20, &pending);
   ASSERT_TRUE(small);
