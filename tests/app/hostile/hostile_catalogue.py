@@ -24,6 +24,9 @@ import sys
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from road_scripts import mod_road_to_install  # noqa: E402
+
 SKINS = "MainSkins/Canvas/Scroll/Grid"
 MODS = "Mods/Canvas/Scroll/Grid"
 
@@ -55,29 +58,8 @@ expect-file pictures "Skins Minecraft/farmer.png"
 
 
 def mod_road(mod):
-    return """wait 4
-expect-scene MainSkins
-tap MainSkins/Canvas/Header/ModsButton
-wait 1
-tap {mods}/{mod}/Button
-wait 1.5
-expect-scene Screenshots
-tap Screenshots/Canvas/NextButton
-wait 1.5
-tap ModInfo/Canvas/NextButton
-wait 1
-tap ModInfo/Canvas/NextButton
-wait 1.5
-expect-scene ModLaunch
-tap Rate/Canvas/Dialog/CloseButton
-wait 0.5
-tap ModLaunch/Canvas/Panel/DownloadGroup/DownloadButton
-wait 1
-tap AdPrompt/Canvas/Dialog/WatchButton
-wait 4.5
-tap ModLaunch/Canvas/Panel/InstallGroup/InstallButton
-wait 1.5
-""".format(mods=MODS, mod=mod)
+    return ("wait 4\nexpect-scene MainSkins\ntap MainSkins/Canvas/Header/ModsButton\nwait 1\n" +
+            mod_road_to_install(f"{MODS}/{mod}") + "wait 1.5\n")
 
 
 # The install of a hostile mod file fails with a notice and writes nothing.

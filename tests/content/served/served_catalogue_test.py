@@ -21,9 +21,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(REPO, "tools", "catalogue"))
+sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 
 import publish  # noqa: E402
 from nginx import Nginx  # noqa: E402
+from road_scripts import mod_road_to_install  # noqa: E402
 
 MODSHELF = os.environ.get("MODSHELF", os.path.join(REPO, "build", "debug", "src", "modshelf"))
 KEYS = os.path.join(REPO, "tests", "content", "catalogue")
@@ -42,24 +44,7 @@ wait 1.5
 expect-scene MainSkins
 """
 # The mod road up to the tap on install.
-TO_INSTALL = f"""tap {GRID}/Lumberjack/Button
-wait 1.5
-expect-scene Screenshots
-tap Screenshots/Canvas/NextButton
-wait 1.5
-tap ModInfo/Canvas/NextButton
-wait 1
-tap ModInfo/Canvas/NextButton
-wait 1.5
-expect-scene ModLaunch
-tap Rate/Canvas/Dialog/CloseButton
-wait 0.5
-tap ModLaunch/Canvas/Panel/DownloadGroup/DownloadButton
-wait 1
-tap AdPrompt/Canvas/Dialog/WatchButton
-wait 4.5
-tap ModLaunch/Canvas/Panel/InstallGroup/InstallButton
-"""
+TO_INSTALL = mod_road_to_install(f"{GRID}/Lumberjack")
 INSTALL = TO_INSTALL + """wait 1.5
 expect-file data "lumberjack.mcaddon"
 expect-scene GameLaunch
