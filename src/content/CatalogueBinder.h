@@ -27,8 +27,6 @@
 template <class Record>
 class CatalogueBinder : public platform::Component, public platform::IGridBinder {
  public:
-  // The document shown (null before the binder wakes).
-  const std::shared_ptr<const CatalogueDocument>& Document() const noexcept { return document_; }
   // The items of this binder's kind in the document shown (empty before it wakes).
   const std::vector<CatalogueItem>& Items() const noexcept { return document_ ? Of(*document_) : kNone; }
 

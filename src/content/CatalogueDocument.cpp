@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/SceneJson.h"
+#include "platform/services/Signature.h"
 
 namespace {
 
@@ -43,10 +44,6 @@ bool IsId(std::string_view id) {
   return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
 }
 
-bool IsHash(std::string_view hex) {
-  return hex.size() == 64 && std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 // A relative path that stays beneath its root: no empty, "." or ".." part, no absolute
 // start, no backslash or control character.
 bool IsPathBelowRoot(std::string_view path) {
@@ -69,7 +66,7 @@ CatalogueFile ReadFileEntry(const SceneValue& entry, std::string_view path) {
   const SceneValue* hash = entry.Find("sha256");
   if (!size || !size->IsInteger() || size->AsInteger() < 0 || static_cast<std::uint64_t>(size->AsInteger()) > kMaxFileSize)
     Bad("the file \"" + std::string(path) + "\" has no size of 0 to 2^40 bytes");
-  if (!hash || !hash->IsString() || !IsHash(hash->AsString()))
+  if (!hash || !hash->IsString() || !platform::IsSha256Hex(hash->AsString()))
     Bad("the file \"" + std::string(path) + "\" has no SHA-256 (64 lower-case hex digits)");
   return {static_cast<std::uint64_t>(size->AsInteger()), hash->AsString()};
 }
@@ -82,7 +79,7 @@ std::vector<std::string> TextList(const SceneValue& item, std::string_view key, 
     Bad("\"" + std::string(key) + "\" is not a list of at most " + std::to_string(CatalogueDocument::kMaxListEntries));
   for (const SceneValue& entry : value->AsArray()) {
     if (!entry.IsString() || entry.AsString().empty() || entry.AsString().size() > CatalogueDocument::kMaxText ||
-        (hashes && !IsHash(entry.AsString())))
+        (hashes && !platform::IsSha256Hex(entry.AsString())))
       Bad("\"" + std::string(key) + "\" holds " + (hashes ? "something that is not a SHA-256" : "an unusable text"));
     list.push_back(entry.AsString());
   }

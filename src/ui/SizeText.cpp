@@ -25,7 +25,8 @@ std::string SizeText(std::uint64_t bytes) {
   std::string number;
   if (tenths < 100) {
     std::string separator = Text("ui.size.decimal");
-    if (separator.empty() || separator.starts_with("[missing")) separator = ".";
+    if (separator.empty() || separator == platform::Localization::MissingMarker("translations", "ui.size.decimal"))
+      separator = ".";
     number = std::to_string(tenths / 10) + separator + std::to_string(tenths % 10);
   } else {
     number = std::to_string((tenths + 5) / 10);

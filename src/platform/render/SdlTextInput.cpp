@@ -50,7 +50,7 @@ std::optional<float> SdlTextInput::Measure(std::string_view text, int fontSize) 
   if (!labels || !labels->HasFont()) return std::nullopt;
   // At the pixel size the label is drawn at, so the caret lands where its glyphs end.
   const float scale = Screen::CanvasScale();
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  const int pixelSize = TextRenderer::PixelSize(fontSize, scale);
   int width = 0;
   int height = 0;
   if (!labels->Measure(pixelSize, std::string(text), 0, TextAlignment::MiddleLeft, width, height)) return std::nullopt;

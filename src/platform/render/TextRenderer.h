@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -34,6 +36,11 @@ struct TextBox {
 
 class TextRenderer {
  public:
+  // The pixel size a label of `fontSize` canvas units is drawn at on a canvas of `scale`.
+  static int PixelSize(int fontSize, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  }
+
   struct Rendered {
     // A texture, or in coverage mode the inked part's alpha, `ink.w` bytes a row.
     SDL_Texture* texture = nullptr;

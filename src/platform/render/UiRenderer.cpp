@@ -417,10 +417,9 @@ void UiRenderer::DrawTiled(SDL_Texture* texture, const Picture& picture, const I
 }
 
 UiRenderer::TextPlacement UiRenderer::PlaceText(const Text& label, const SDL_FRect& target) {
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetFontSize()) * scale_)));
+  const int pixelSize = TextRenderer::PixelSize(label.GetFontSize(), scale_);
   const int wrapWidth = label.IsWrapping() ? std::max(1, static_cast<int>(std::floor(target.w))) : 0;
-  const int minPixelSize =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(label.GetMinFontSize()) * scale_)));
+  const int minPixelSize = TextRenderer::PixelSize(label.GetMinFontSize(), scale_);
   const TextRenderer::Box box{static_cast<int>(target.w), static_cast<int>(target.h), minPixelSize};
   const TextRenderer::Rendered* rendered = text_.Get(label, pixelSize, wrapWidth, box);
   if (!rendered) return {};

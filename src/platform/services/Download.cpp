@@ -31,13 +31,6 @@ bool IsHttpUrl(const std::string& url) {
   return starts("http://") || starts("https://");
 }
 
-bool IsSha256Hex(const std::string& text) {
-  if (text.size() != 64) return false;
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
-
 // Connections that broke off, or never came, are worth another try; an answer is not.
 bool IsWorthRetrying(CURLcode code) {
   switch (code) {

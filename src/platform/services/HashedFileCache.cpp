@@ -16,11 +16,6 @@ namespace platform {
 HashedFileCache::HashedFileCache(std::filesystem::path folder, std::uint64_t capBytes)
     : folder_(std::move(folder)), cap_(capBytes) {}
 
-bool HashedFileCache::IsHashName(const std::string& sha256) {
-  return sha256.size() == 64 &&
-         std::all_of(sha256.begin(), sha256.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 void HashedFileCache::MarkUsed(const std::filesystem::path& file) {
   // Strictly later than the last use, so that uses within one clock tick still keep their order.
   auto now = std::filesystem::file_time_type::clock::now();
@@ -31,7 +26,7 @@ void HashedFileCache::MarkUsed(const std::filesystem::path& file) {
 }
 
 std::optional<std::filesystem::path> HashedFileCache::Find(const std::string& sha256, std::uint64_t size) {
-  if (!IsHashName(sha256)) return std::nullopt;
+  if (!IsSha256Hex(sha256)) return std::nullopt;
   std::lock_guard lock(mutex_);
   const auto file = folder_ / sha256;
   std::error_code error;
@@ -55,7 +50,7 @@ std::optional<std::filesystem::path> HashedFileCache::Find(const std::string& sh
 
 std::filesystem::path HashedFileCache::Store(const std::string& sha256, std::uint64_t size,
                                              std::span<const std::uint8_t> bytes) {
-  if (!IsHashName(sha256)) throw std::runtime_error("\"" + sha256 + "\" is not a SHA-256");
+  if (!IsSha256Hex(sha256)) throw std::runtime_error("\"" + sha256 + "\" is not a SHA-256");
   if (bytes.size() != size)
     throw std::runtime_error(sha256 + ": " + std::to_string(bytes.size()) + " bytes; the catalogue gives " +
                              std::to_string(size));
@@ -81,7 +76,7 @@ void HashedFileCache::Trim(const std::filesystem::path& keep) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
     std::error_code each;
-    if (!entry.is_regular_file(each) || !IsHashName(entry.path().filename().string())) continue;
+    if (!entry.is_regular_file(each) || !IsSha256Hex(entry.path().filename().string())) continue;
     const auto size = entry.file_size(each);
     const auto used = entry.last_write_time(each);
     if (each) continue;

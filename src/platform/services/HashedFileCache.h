@@ -34,8 +34,6 @@ class HashedFileCache {
   const std::filesystem::path& Folder() const noexcept { return folder_; }
 
  private:
-  // Whether `sha256` is 64 lowercase hex digits: the name never carries a path.
-  static bool IsHashName(const std::string& sha256);
   void MarkUsed(const std::filesystem::path& file);
   void Trim(const std::filesystem::path& keep);
 

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -36,6 +37,11 @@ std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
   std::array<std::uint8_t, crypto_hash_sha256_BYTES> digest{};
   crypto_hash_sha256(digest.data(), bytes.data(), bytes.size());
   return ToHex(digest);
+}
+
+bool IsSha256Hex(std::string_view text) {
+  return text.size() == 2 * crypto_hash_sha256_BYTES &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 struct Sha256Stream::State {

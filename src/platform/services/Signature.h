@@ -21,6 +21,8 @@ std::string ToHex(std::span<const std::uint8_t> bytes);
 
 // Lower-case hex of the SHA-256 of `bytes`.
 std::string Sha256Hex(std::span<const std::uint8_t> bytes);
+// Whether `text` is such a digest: 64 lower-case hex digits.
+bool IsSha256Hex(std::string_view text);
 
 // SHA-256 of bytes that come in pieces (a download as it arrives).
 class Sha256Stream {

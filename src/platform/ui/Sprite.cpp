@@ -80,8 +80,11 @@ int Sprite::ShrinkFor(float width, float height) const noexcept {
   if (!(width > 0) || !(height > 0)) return render::kMaxPictureShrink;
   const double needW = std::ceil(static_cast<double>(width));
   const double needH = std::ceil(static_cast<double>(height));
+  // Asked once: a served picture's size is looked up in the cache.
+  const int pictureW = Width();
+  const int pictureH = Height();
   for (int shrink = render::kMaxPictureShrink; shrink > 0; --shrink)
-    if (render::ShrunkSide(Width(), shrink) >= needW && render::ShrunkSide(Height(), shrink) >= needH) return shrink;
+    if (render::ShrunkSide(pictureW, shrink) >= needW && render::ShrunkSide(pictureH, shrink) >= needH) return shrink;
   return 0;
 }
 

@@ -278,7 +278,7 @@ void TextField::Refresh() {
   placedField_ = Layout::ScreenRect(GetObject());
   if (editing_ && Engine::HasCurrent()) {
     TextInput& input = TextInput::Of(Engine::Current());
-    if (const Rect area = Layout::ScreenRect(GetObject()); !(input.EntryArea() == area)) input.StartEntry(area);
+    if (!(input.EntryArea() == placedField_)) input.StartEntry(placedField_);
   }
   Text* label = textComponent_.TryGet();
   if (!label) return;
