@@ -516,10 +516,12 @@ void Display::Screenshot(const std::filesystem::path& file) {
   d.lastSignature = d.Signature(graphics);
   d.dirty = false;
   d.Draw(graphics, true);
-  // A screenshot shows the pictures its frame asked for, not their placeholders. Decoding
-  // a larger picture may ask for no more than one further size each time.
+  // A screenshot shows the pictures its frame asked for, not their placeholders. Asked by
+  // the drawing, not by the decodings running: one asked for by an earlier frame may have
+  // arrived just after this one drew. Decoding a larger picture may ask for no more than
+  // one further size each time.
   PictureCache& pictures = PictureCache::Global();
-  for (int round = 0; round < 4 && pictures.DecodesRunning() > 0; ++round) {
+  for (int round = 0; round < 4 && d.ui->AwaitsPictures(); ++round) {
     pictures.WaitForDecodes();
     d.Draw(graphics, true);
   }

@@ -51,6 +51,8 @@ class UiRenderer {
   std::int64_t Draw(const std::vector<PlacedGraphic>& graphics, int width, int height, Redraw redraw);
   // How many rectangles the last drawing cleared and drew (one for the whole frame).
   std::size_t LastRectCount() const noexcept { return lastRects_; }
+  // Whether the last drawing showed a picture in place of a better one still to come.
+  bool AwaitsPictures() const noexcept { return !waiting_.empty(); }
 
   TextRenderer& Labels() noexcept { return text_; }
   std::size_t TextureCount() const noexcept { return textures_.size(); }
