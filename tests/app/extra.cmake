@@ -35,13 +35,12 @@ add_test(NAME road.validate_reports_problems
          COMMAND ${EXPECT_EXIT} 1 "nothing.png"
                  ${MODSHELF_APP} validate --assets ${CMAKE_CURRENT_SOURCE_DIR}/support/ui/broken-assets)
 
-# A window needs a display server: these run under xvfb-run.
+# A window needs a display server: these run on one of their own (WITH_XVFB).
 add_test(NAME render.window_under_xvfb
-         COMMAND xvfb-run -a -s "-screen 0 1920x1080x24"
-                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:modshelf_tests_platform_render> --gtest_filter=*Window*)
+         COMMAND ${WITH_XVFB} 1920x1080 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:modshelf_tests_platform_render> --gtest_filter=*Window*)
 road_run(RUN_window_script_under_xvfb window_script_under_xvfb)
 add_test(NAME road.window_script_under_xvfb
-         COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" ${EXPECT_EXIT} 0 "\"Slider\" shown rect"
+         COMMAND ${WITH_XVFB} 1920x1080 ${EXPECT_EXIT} 0 "\"Slider\" shown rect"
                  ${RUN_window_script_under_xvfb} --script ${ROAD_SCRIPTS}/widgets.script)
 set_tests_properties(road.widgets_script_passes road.failed_expectation_exits_1 road.bad_script_stops_before_running
                      road.no_display_runs_headless

@@ -10,7 +10,7 @@ endforeach()
 add_test(NAME tools.install_deps_checks_the_asked_architecture
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tools/install_deps_test.sh ${CMAKE_SOURCE_DIR}/tools/install-deps.sh)
 
-# A road test that hands the executable's own path to sh, env or xvfb-run runs an Arm binary
+# A road test that hands the executable's own path to sh, env or WITH_XVFB runs an Arm binary
 # natively in a cross build; they take the emulator-carrying wrapper MODSHELF_RUN instead.
 add_test(NAME tools.road_tests_start_the_app_through_the_wrapper
          COMMAND sh -c "! grep -rn --include=extra.cmake --exclude-dir=tools 'TARGET_FILE:modshelf>' \"$1\"" check ${CMAKE_SOURCE_DIR}/tests)

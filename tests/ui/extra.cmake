@@ -23,6 +23,5 @@ target_link_libraries(modshelf_tests_ui_window PRIVATE PkgConfig::SDL2)
 
 # A window taller than its display: a 1280x800 virtual screen for a 720x1280 window.
 add_test(NAME ui.window_shape_under_xvfb
-         COMMAND xvfb-run -a -s "-screen 0 1280x800x24"
-                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:modshelf_tests_ui_window> --gtest_filter=*Window_*)
+         COMMAND ${WITH_XVFB} 1280x800 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:modshelf_tests_ui_window> --gtest_filter=*Window_*)
 set_tests_properties(ui.window_shape_under_xvfb PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
