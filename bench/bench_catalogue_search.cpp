@@ -32,7 +32,7 @@ struct Catalogue {
       item.id = "mod-" + std::to_string(i);
       item.tags = {tags[i % tags.size()], tags[(i / 7) % tags.size()], "theme_" + std::to_string(i % 400)};
       item.added = "2026-" + std::to_string(10 + i % 3) + "-" + std::to_string(10 + i % 19);
-      item.files["streaming/" + item.id + ".mcaddon"] = {static_cast<std::uint64_t>((i * 7919) % 100000), ""};
+      item.files.Add("streaming/" + item.id + ".mcaddon", {static_cast<std::uint64_t>((i * 7919) % 100000), {}});
       items.push_back(std::move(item));
       names.push_back(german[i % german.size()] + " " + std::to_string(i));
     }

@@ -68,21 +68,36 @@ CatalogueFile ReadFileEntry(const SceneValue& entry, std::string_view path) {
     Bad("the file \"" + std::string(path) + "\" has no size of 0 to 2^40 bytes");
   if (!hash || !hash->IsString() || !platform::IsSha256Hex(hash->AsString()))
     Bad("the file \"" + std::string(path) + "\" has no SHA-256 (64 lower-case hex digits)");
-  return {static_cast<std::uint64_t>(size->AsInteger()), hash->AsString()};
+  return {static_cast<std::uint64_t>(size->AsInteger()), *platform::Sha256Digest::OfHex(hash->AsString())};
 }
 
-std::vector<std::string> TextList(const SceneValue& item, std::string_view key, bool hashes) {
-  std::vector<std::string> list;
+// The texts of list `key` (none when it is absent), each checked by `check`.
+template <typename Check>
+void ForEachListed(const SceneValue& item, std::string_view key, Check check) {
   const SceneValue* value = item.Find(key);
-  if (!value) return list;
+  if (!value) return;
   if (!value->IsArray() || value->AsArray().size() > CatalogueDocument::kMaxListEntries)
     Bad("\"" + std::string(key) + "\" is not a list of at most " + std::to_string(CatalogueDocument::kMaxListEntries));
   for (const SceneValue& entry : value->AsArray()) {
-    if (!entry.IsString() || entry.AsString().empty() || entry.AsString().size() > CatalogueDocument::kMaxText ||
-        (hashes && !platform::IsSha256Hex(entry.AsString())))
-      Bad("\"" + std::string(key) + "\" holds " + (hashes ? "something that is not a SHA-256" : "an unusable text"));
-    list.push_back(entry.AsString());
+    if (!entry.IsString() || entry.AsString().empty() || entry.AsString().size() > CatalogueDocument::kMaxText)
+      Bad("\"" + std::string(key) + "\" holds an unusable text");
+    check(entry.AsString());
   }
+}
+
+std::vector<std::string> TextList(const SceneValue& item, std::string_view key) {
+  std::vector<std::string> list;
+  ForEachListed(item, key, [&list](const std::string& text) { list.push_back(text); });
+  return list;
+}
+
+std::vector<platform::Sha256Digest> DigestList(const SceneValue& item, std::string_view key) {
+  std::vector<platform::Sha256Digest> list;
+  ForEachListed(item, key, [&](const std::string& text) {
+    auto digest = platform::Sha256Digest::OfHex(text);
+    if (!digest) Bad("\"" + std::string(key) + "\" holds something that is not a SHA-256");
+    list.push_back(*digest);
+  });
   return list;
 }
 
@@ -107,7 +122,7 @@ void CheckRecord(const SceneValue& record, const RecordShape& shape, const Catal
       Bad("the record has an unknown value \"" + key + "\"");
   auto named = [&](const std::string& path, std::string_view what) {
     if (!IsPathBelowRoot(path)) Bad(std::string(what) + " \"" + path + "\" is not a path below the assets");
-    if (!item.files.contains(path)) Bad(std::string(what) + " \"" + path + "\" is not among the item's files");
+    if (!item.files.Contains(path)) Bad(std::string(what) + " \"" + path + "\" is not among the item's files");
   };
   for (std::string_view key : shape.keys) {
     if (key == shape.pictureList) {
@@ -134,15 +149,16 @@ CatalogueItem ReadItem(const SceneValue& value, bool skin) {
   item.id = Text(value, "id");
   if (!IsId(item.id)) Bad("the id is not lower-case letters, digits and '-' (at most 64)");
   if (skin) item.nameKey = Text(value, "nameKey");
-  item.tags = TextList(value, "tags", false);
-  item.earlier = TextList(value, "earlier", true);
+  item.tags = TextList(value, "tags");
+  item.earlier = DigestList(value, "earlier");
   if (value.Find("added")) item.added = Text(value, "added");
   item.updated = value.Find("updated") ? Text(value, "updated") : item.added;
   const SceneValue& files = Member(value, "files", SceneValue::Kind::Object, "an object");
   if (files.AsObject().size() > CatalogueDocument::kMaxScreenshots + 4) Bad("too many files");
+  item.files.Reserve(files.AsObject().size());
   for (const auto& [path, entry] : files.AsObject()) {
     if (!IsPathBelowRoot(path)) Bad("the file \"" + path + "\" is not a path below the assets");
-    item.files.emplace(path, ReadFileEntry(entry, path));
+    item.files.Add(path, ReadFileEntry(entry, path));
   }
   const SceneValue& record = Member(value, "record", SceneValue::Kind::Object, "an object");
   CheckRecord(record, skin ? kSkinShape : kModShape, item);
@@ -158,6 +174,9 @@ void ReadItems(const SceneValue& top, std::string_view kind, bool skin, std::str
     throw CatalogueError(std::string(origin) + ": more than " + std::to_string(CatalogueDocument::kMaxItems) + " " +
                          std::string(kind));
   auto& items = skin ? document.skins : document.mods;
+  // Exactly as many as the list holds (less what is skipped): doubling would leave up to
+  // half of a large catalogue's items unused.
+  items.reserve(list->AsArray().size());
   std::set<std::string, std::less<>> ids;
   for (std::size_t i = 0; i < list->AsArray().size(); ++i) {
     const SceneValue& value = list->AsArray()[i];
@@ -193,6 +212,20 @@ void ReadStrings(const SceneValue& top, CatalogueDocument& document) {
 }
 
 }  // namespace
+
+bool ItemFiles::Add(std::string path, CatalogueFile file) {
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), path,
+                             [](const Entry& entry, const std::string& key) { return entry.first < key; });
+  if (at != entries_.end() && at->first == path) return false;
+  entries_.emplace(at, std::move(path), file);
+  return true;
+}
+
+const CatalogueFile* ItemFiles::Find(std::string_view path) const {
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), path,
+                             [](const Entry& entry, std::string_view key) { return entry.first < key; });
+  return at != entries_.end() && at->first == path ? &at->second : nullptr;
+}
 
 std::string EntryName(std::string_view id) {
   std::string name;

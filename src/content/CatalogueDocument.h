@@ -16,9 +16,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/SceneValue.h"
+#include "platform/services/Signature.h"
 
 // A document that cannot be used at all; the message names its origin and the problem.
 class CatalogueError : public std::runtime_error {
@@ -28,7 +30,26 @@ class CatalogueError : public std::runtime_error {
 
 struct CatalogueFile {
   std::uint64_t size = 0;
-  std::string sha256;  // 64 lower-case hex digits
+  platform::Sha256Digest sha256;
+};
+
+// An item's files by their path below the assets root, in path order. A sorted vector
+// rather than a tree: a hundred thousand items name most of a million files.
+class ItemFiles {
+ public:
+  using Entry = std::pair<std::string, CatalogueFile>;
+  // Files `path` unless it is there already; false when it was.
+  bool Add(std::string path, CatalogueFile file);
+  void Reserve(std::size_t count) { entries_.reserve(count); }
+  const CatalogueFile* Find(std::string_view path) const;
+  bool Contains(std::string_view path) const { return Find(path) != nullptr; }
+  std::size_t size() const noexcept { return entries_.size(); }
+  bool empty() const noexcept { return entries_.empty(); }
+  std::vector<Entry>::const_iterator begin() const noexcept { return entries_.begin(); }
+  std::vector<Entry>::const_iterator end() const noexcept { return entries_.end(); }
+
+ private:
+  std::vector<Entry> entries_;
 };
 
 struct CatalogueItem {
@@ -39,9 +60,9 @@ struct CatalogueItem {
   std::string updated;
   // Every file the record names, by its path below the assets root ("streaming/..." for
   // the add-on or the texture).
-  std::map<std::string, CatalogueFile, std::less<>> files;
+  ItemFiles files;
   // Hashes of the add-on's earlier versions, so that an installed old copy is recognised.
-  std::vector<std::string> earlier;
+  std::vector<platform::Sha256Digest> earlier;
   // The record an entry is bound to (its shape checked here; its fields, pictures
   // included, when an entry is first bound to it). Shared by copies of the item.
   std::shared_ptr<const platform::SceneValue> record;

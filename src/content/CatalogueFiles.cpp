@@ -16,7 +16,7 @@ class FileCheck {
   explicit FileCheck(const std::filesystem::path& assets) : assets_(assets) {}
 
   std::optional<std::string> Problem(const std::string& path, const CatalogueFile& file) {
-    auto [known, added] = seen_.try_emplace(path + "\n" + file.sha256);
+    auto [known, added] = seen_.try_emplace(path + "\n" + file.sha256.Hex());
     if (added) known->second = Check(path, file);
     return known->second;
   }
@@ -31,7 +31,7 @@ class FileCheck {
     if (size != file.size) return "its file \"" + path + "\" has another size than the document gives";
     try {
       const auto bytes = platform::ByteBuffer::ReadFile(where);
-      if (platform::Sha256Hex(bytes.Span()) != file.sha256)
+      if (platform::Sha256Hex(bytes.Span()) != file.sha256.Hex())
         return "its file \"" + path + "\" has another SHA-256 than the document gives";
     } catch (const std::exception& failure) {
       return "its file \"" + path + "\" cannot be read: " + failure.what();

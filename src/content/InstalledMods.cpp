@@ -156,10 +156,12 @@ const InstalledFile* InstalledMods::Find(std::string_view name) const {
 
 InstalledState InstalledMods::StateOf(const CatalogueItem& item, std::string_view modPath) const {
   const InstalledFile* file = Find(modPath);
-  if (!file || file->sha256.empty()) return InstalledState::None;
-  if (const CatalogueFile* addon = StreamingFileOf(item, modPath); addon && addon->sha256 == file->sha256)
+  if (!file) return InstalledState::None;
+  const auto digest = platform::Sha256Digest::OfHex(file->sha256);
+  if (!digest) return InstalledState::None;  // not read
+  if (const CatalogueFile* addon = StreamingFileOf(item, modPath); addon && addon->sha256 == *digest)
     return InstalledState::Installed;
-  if (std::find(item.earlier.begin(), item.earlier.end(), file->sha256) != item.earlier.end())
+  if (std::find(item.earlier.begin(), item.earlier.end(), *digest) != item.earlier.end())
     return InstalledState::Update;
   return InstalledState::None;
 }
@@ -215,8 +217,7 @@ void InstalledMods::Remove(const std::string& name) {
 const CatalogueFile* StreamingFileOf(const CatalogueItem& item, std::string_view streamingPath) {
   std::string key = "streaming/";
   key += streamingPath;
-  auto found = item.files.find(key);
-  return found == item.files.end() ? nullptr : &found->second;
+  return item.files.Find(key);
 }
 
 const CatalogueItem* FindItemByStreamingPath(const std::shared_ptr<const CatalogueDocument>& document, bool skin,

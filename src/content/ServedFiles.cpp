@@ -24,7 +24,7 @@ std::optional<ServedFile> FindServedFile(const std::string& fileName) {
   const auto document = CatalogueShelf::Current(source->Assets());
   const auto found = document->remoteFiles.find("streaming/" + fileName);
   if (found == document->remoteFiles.end()) return std::nullopt;
-  return ServedFile{source->FileUrl(found->second.sha256), found->second};
+  return ServedFile{source->FileUrl(found->second.sha256.Hex()), found->second};
 }
 
 platform::Task<platform::ByteBuffer> GetCatalogueFileBytes(std::string fileName) {
@@ -50,9 +50,9 @@ platform::Task<platform::ByteBuffer> GetCatalogueFileBytes(std::string fileName)
     throw platform::DownloadError(platform::DownloadFailure::Damaged,
                                   name + ": the server sent " + std::to_string(bytes.size()) +
                                       " bytes; the catalogue gives " + std::to_string(served->file.size));
-  if (const std::string actual = platform::Sha256Hex(bytes.Span()); actual != served->file.sha256)
+  if (const std::string actual = platform::Sha256Hex(bytes.Span()); actual != served->file.sha256.Hex())
     throw platform::DownloadError(platform::DownloadFailure::Damaged, name + ": its SHA-256 is " + actual +
-                                                                          "; the catalogue gives " + served->file.sha256);
+                                                                          "; the catalogue gives " + served->file.sha256.Hex());
   platform::log::Info("Download: " + name + ": " + std::to_string(bytes.size()) + " bytes, SHA-256 checked");
   co_return bytes;
 }
@@ -62,7 +62,7 @@ void ShareServedPictures(const CatalogueSource& source, const CatalogueDocument*
   std::map<std::string, platform::ServedPicture> pictures;
   if (document && source.ServesFiles())
     for (const auto& [path, file] : document->remoteFiles)
-      if (path.starts_with("images/")) pictures.emplace(path, platform::ServedPicture{source.FileUrl(file.sha256), file.size, file.sha256});
+      if (path.starts_with("images/")) pictures.emplace(path, platform::ServedPicture{source.FileUrl(file.sha256.Hex()), file.size, file.sha256.Hex()});
   if (pictures.empty()) {
     platform::ServedPictures::Clear();
     return;

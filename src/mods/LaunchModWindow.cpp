@@ -132,7 +132,7 @@ platform::Task<> LaunchModWindow::InstallMod() {
 platform::Task<> LaunchModWindow::DownloadMod(Loading::ServedFile served, std::string modPath) {
   if (_download) throw platform::InvalidOperation("LaunchModWindow: " + modPath + " is being downloaded already");
   platform::DownloadTarget target{served.url, platform::AppPaths::PersistentDataPath(), modPath, served.file.size,
-                                  served.file.sha256};
+                                  served.file.sha256.Hex()};
   std::shared_ptr<platform::Download> download = platform::Download::Start(std::move(target));
   _download = download;
   ShowProgress(true);

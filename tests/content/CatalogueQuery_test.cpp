@@ -21,8 +21,8 @@ CatalogueItem Item(std::string id, std::vector<std::string> tags, std::string ad
   item.tags = std::move(tags);
   item.added = std::move(added);
   item.updated = item.added;
-  item.files["images/" + item.id + ".png"] = {999999, ""};  // pictures do not count as the size
-  item.files["streaming/" + item.id + ".mcaddon"] = {size, ""};
+  item.files.Add("images/" + item.id + ".png", {999999, {}});  // pictures do not count as the size
+  item.files.Add("streaming/" + item.id + ".mcaddon", {size, {}});
   return item;
 }
 

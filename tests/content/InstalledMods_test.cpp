@@ -20,6 +20,7 @@ namespace {
 std::string HashOf(const std::string& text) {
   return platform::Sha256Hex({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
+platform::Sha256Digest DigestOf(const std::string& text) { return *platform::Sha256Digest::OfHex(HashOf(text)); }
 
 class InstalledModsTest : public ContentTest {
  protected:
@@ -82,8 +83,8 @@ TEST_F(InstalledModsTest, AFileIsHashedAgainOnlyWhenItsSizeOrTimeChanges) {
 TEST_F(InstalledModsTest, StateOfAnItemFollowsTheInstalledFilesHash) {
   CatalogueItem item;
   item.id = "farm";
-  item.files["streaming/farm.mcaddon"] = {4, HashOf("farm")};
-  item.earlier = {HashOf("farm v1")};
+  item.files.Add("streaming/farm.mcaddon", {4, DigestOf("farm")});
+  item.earlier = {DigestOf("farm v1")};
   struct Case {
     const char* content;  // null: no file
     InstalledState state;
@@ -155,12 +156,12 @@ TEST_F(InstalledModsTest, ItemsAreFoundByTheirStreamingFile) {
   auto document = std::make_shared<CatalogueDocument>();
   CatalogueItem farm;
   farm.id = "farm";
-  farm.files["streaming/farm.mcaddon"] = {4, HashOf("farm")};
-  farm.files["images/mods/farm/icon.png"] = {1, HashOf("icon")};
+  farm.files.Add("streaming/farm.mcaddon", {4, DigestOf("farm")});
+  farm.files.Add("images/mods/farm/icon.png", {1, DigestOf("icon")});
   document->mods.push_back(farm);
   CatalogueItem knight;
   knight.id = "knight";
-  knight.files["streaming/skins/knight.png"] = {1, HashOf("knight")};
+  knight.files.Add("streaming/skins/knight.png", {1, DigestOf("knight")});
   document->skins.push_back(knight);
   std::shared_ptr<const CatalogueDocument> shown = document;
   EXPECT_EQ(FindItemByStreamingPath(shown, false, "farm.mcaddon"), &shown->mods[0]);

@@ -44,6 +44,14 @@ bool IsSha256Hex(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+std::optional<Sha256Digest> Sha256Digest::OfHex(std::string_view hex) {
+  if (!IsSha256Hex(hex)) return std::nullopt;
+  Sha256Digest digest;
+  for (std::size_t i = 0; i < digest.bytes.size(); ++i)
+    digest.bytes[i] = static_cast<std::uint8_t>(HexDigit(hex[2 * i]) << 4 | HexDigit(hex[2 * i + 1]));
+  return digest;
+}
+
 struct Sha256Stream::State {
   crypto_hash_sha256_state sodium;
 };

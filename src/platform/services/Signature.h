@@ -24,6 +24,17 @@ std::string Sha256Hex(std::span<const std::uint8_t> bytes);
 // Whether `text` is such a digest: 64 lower-case hex digits.
 bool IsSha256Hex(std::string_view text);
 
+// A SHA-256 digest kept as its 32 bytes: a third of the memory of its hex text, which
+// counts in a catalogue that names a hundred thousand files.
+struct Sha256Digest {
+  std::array<std::uint8_t, 32> bytes{};
+
+  // What 64 lower-case hex digits spell (IsSha256Hex); none for any other text.
+  static std::optional<Sha256Digest> OfHex(std::string_view hex);
+  std::string Hex() const { return ToHex(bytes); }
+  friend bool operator==(const Sha256Digest&, const Sha256Digest&) = default;
+};
+
 // SHA-256 of bytes that come in pieces (a download as it arrives).
 class Sha256Stream {
  public:

@@ -20,3 +20,16 @@ TEST(Sha256StreamTest, PiecesHashAsTheWholeAndResetStartsAgain) {
   stream.Update(bytes);
   EXPECT_EQ(stream.Hex(), whole);
 }
+
+// The digest a catalogue keeps as bytes spells the same hex again; other text is refused.
+TEST(Sha256DigestTest, HexRoundTripsAndOnlyLowerCaseDigestsAreRead) {
+  const std::string empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+  const auto digest = platform::Sha256Digest::OfHex(empty);
+  ASSERT_TRUE(digest);
+  EXPECT_EQ(digest->bytes[0], 0xe3);
+  EXPECT_EQ(digest->bytes[31], 0x55);
+  EXPECT_EQ(digest->Hex(), empty);
+  for (const std::string& refused : {std::string(), empty.substr(1), empty + "0", "E3" + empty.substr(2),
+                                    "g3" + empty.substr(2), " " + empty.substr(1)})
+    EXPECT_FALSE(platform::Sha256Digest::OfHex(refused)) << refused;
+}
