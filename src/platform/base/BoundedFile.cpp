@@ -30,19 +30,44 @@ class Descriptor {
   throw BoundedInputError(file.string(), problem);
 }
 
-}  // namespace
-
-std::string ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
-  // O_NONBLOCK: opening a FIFO with no writer must not wait for one.
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+// Opens `file` for reading and checks it as every bounded read does; answers its size.
+std::size_t OpenChecked(const std::filesystem::path& file, std::size_t maxBytes, Descriptor& fd) {
   if (fd.Get() < 0) Fail(file, std::string("cannot be read (") + std::strerror(errno) + ")");
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) Fail(file, std::string("cannot be read (") + std::strerror(errno) + ")");
   if (!S_ISREG(info.st_mode)) Fail(file, "not a regular file (a folder, device or pipe cannot be read whole)");
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
     Fail(file, "too large: " + std::to_string(info.st_size) + " bytes, at most " + std::to_string(maxBytes) + " allowed");
+  return static_cast<std::size_t>(info.st_size);
+}
 
-  std::string content(static_cast<std::size_t>(info.st_size), '\0');
+// O_NONBLOCK: opening a FIFO with no writer must not wait for one.
+int OpenForReading(const std::filesystem::path& file) {
+  return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+}  // namespace
+
+std::string ReadBoundedFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::size_t count) {
+  Descriptor fd(OpenForReading(file));
+  std::string content(std::min(OpenChecked(file, maxBytes, fd), count), '\0');
+  std::size_t filled = 0;
+  while (filled < content.size()) {
+    ssize_t got = ::read(fd.Get(), content.data() + filled, content.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(file, std::string("cannot be read (") + std::strerror(errno) + ")");
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  content.resize(filled);
+  return content;
+}
+
+std::string ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  Descriptor fd(OpenForReading(file));
+  std::string content(OpenChecked(file, maxBytes, fd), '\0');
   std::size_t filled = 0;
   for (;;) {
     // One byte past the cap tells a file that grew while it was read.

@@ -31,5 +31,8 @@ inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
 // The whole content of `file`. Throws BoundedInputError naming the file when it cannot
 // be opened, is not a regular file (never blocks on a FIFO), or holds more than `maxBytes`.
 std::string ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxTextFileBytes);
+// The first `count` bytes of `file` (all of it when shorter), after the same checks as
+// ReadBoundedFile, the size cap included: for a header, without reading the rest.
+std::string ReadBoundedFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::size_t count);
 
 }  // namespace platform

@@ -20,16 +20,6 @@ namespace {
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-// Reads the whole file first, so that a missing file and a broken picture get different
-// messages; only a regular file under the cap is read (a FIFO must not hang a load).
-std::string ReadFile(const std::filesystem::path& file) {
-  try {
-    return ReadBoundedFile(file, kMaxPictureFileBytes);
-  } catch (const BoundedInputError& error) {
-    throw PictureError("picture " + error.Source() + " " + error.Problem());
-  }
-}
-
 bool IsPng(const std::string& bytes) { return bytes.starts_with(kPngSignature); }
 bool IsJpeg(const std::string& bytes) { return bytes.starts_with(std::string_view("\xFF\xD8\xFF", 3)); }
 
@@ -107,12 +97,24 @@ std::shared_ptr<const Picture> DecodeJpeg(const std::filesystem::path& file, con
   }
 }
 
-// The bytes of `file`, read once; a file that is empty is no picture.
-std::string ReadPicture(const std::filesystem::path& file) {
-  std::string bytes = ReadFile(file);
+// The bytes of `file`, read once (or only its first `count`) before anything decodes, so
+// that a missing file and a broken picture get different messages; only a regular file
+// under the cap is read (a FIFO must not hang a load). A file that is empty is no picture.
+std::string ReadPicture(const std::filesystem::path& file, std::size_t count = kMaxPictureFileBytes) {
+  std::string bytes;
+  try {
+    bytes = count < kMaxPictureFileBytes ? ReadBoundedFileStart(file, kMaxPictureFileBytes, count)
+                                         : ReadBoundedFile(file, kMaxPictureFileBytes);
+  } catch (const BoundedInputError& error) {
+    throw PictureError("picture " + error.Source() + " " + error.Problem());
+  }
   if (bytes.empty()) throw PictureError("picture " + file.string() + " does not decode: the file is empty");
   return bytes;
 }
+
+// A PNG's size is in its first 24 bytes, a JPEG's in its frame header after the metadata
+// segments, which nearly always end within this.
+constexpr std::size_t kProbeBytes = 64u << 10;
 
 std::shared_ptr<const Picture> Decode(const std::filesystem::path& file, const std::string& bytes, int shrink) {
   CheckedHeader(file, bytes);
@@ -130,7 +132,10 @@ std::shared_ptr<const Picture> DecodePictureFile(const std::filesystem::path& fi
 }
 
 PictureSize ProbePictureFile(const std::filesystem::path& file) {
-  const auto [width, height] = CheckedHeader(file, ReadPicture(file));
+  std::string start = ReadPicture(file, kProbeBytes);
+  // Metadata past the bytes read: the whole file, as the decoder would read it.
+  if (start.size() == kProbeBytes && IsJpeg(start) && !DeclaredSize(start)) start = ReadPicture(file);
+  const auto [width, height] = CheckedHeader(file, start);
   return {static_cast<int>(width), static_cast<int>(height)};
 }
 

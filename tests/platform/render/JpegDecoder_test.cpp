@@ -95,4 +95,20 @@ TEST(JpegDecoderTest, DamagedDataIsAnErrorNamingTheFile) {
   }
 }
 
+// A size is read from the header alone, but metadata may put a JPEG's frame header past
+// the first bytes read: two 40,000-byte comment segments before it.
+TEST(JpegDecoderTest, AFrameHeaderAfterLongMetadataIsStillFound) {
+  testsupport::TempDir dir;
+  const std::string plain = Jpeg(7, 4, 10, 200, 30);
+  ASSERT_FALSE(plain.empty());
+  const std::string body(40000 - 2, 'c');
+  const std::string comment =
+      std::string("\xFF\xFE", 2) + static_cast<char>(40000 >> 8) + static_cast<char>(40000 & 255) + body;
+  const auto file = dir.Write("commented.jpg", plain.substr(0, 2) + comment + comment + plain.substr(2));
+  const auto size = platform::render::ProbePictureFile(file);
+  EXPECT_EQ(size.width, 7);
+  EXPECT_EQ(size.height, 4);
+  EXPECT_EQ(platform::render::DecodePictureFile(file)->Width(), 7);
+}
+
 }  // namespace
