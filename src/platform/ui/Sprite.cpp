@@ -1,6 +1,7 @@
 #include "platform/ui/Sprite.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/base/Log.h"
@@ -34,7 +35,12 @@ Sprite::Sprite(std::filesystem::path file, int width, int height, float pixelsPe
 
 void Sprite::LearnSize() const noexcept {
   if (!sizePending_.load(std::memory_order_acquire)) return;
-  auto size = PictureCache::Global().ServedSize(key_);
+  std::optional<render::PictureSize> size;
+  try {
+    size = PictureCache::Global().ServedSize(key_);
+  } catch (...) {
+    return;  // the cache could not be asked (no memory): the placeholder size stays for now
+  }
   if (!size || size->width <= 0 || size->height <= 0) return;
   width_.store(size->width);
   height_.store(size->height);
