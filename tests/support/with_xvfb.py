@@ -5,7 +5,9 @@
 
 Xvfb picks a free display number itself and writes it to a pipe (-displayfd), so tests
 that run side by side never race for one number, as `xvfb-run -a` does when two start at
-once. The server listens on its local socket only and is stopped by its pid.
+once. The server listens on its local socket only, is never reset (by default an X
+server resets when its last client leaves, and a window test that connects during that
+reset finds no display) and is stopped by its pid.
 """
 import os
 import select
@@ -25,14 +27,21 @@ def main():
     read_end, write_end = os.pipe()
     # A file, not a pipe: a server that says much while the test runs must not block on it.
     log = tempfile.TemporaryFile()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-                              pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=log)
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-nolisten", "tcp",
+                               "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=log)
     os.close(write_end)
     try:
         display = read_display(read_end, log)
         env = dict(os.environ, DISPLAY=f":{display}")
         env.pop("WAYLAND_DISPLAY", None)
-        return subprocess.call(command, env=env)
+        status = subprocess.call(command, env=env)
+        if status != 0:
+            log.seek(0)
+            said = log.read().decode(errors="replace").strip().splitlines()[-5:]
+            alive = "running" if server.poll() is None else f"stopped ({server.returncode})"
+            print(f"with_xvfb.py: the command ended with {status}; Xvfb on :{display} is {alive}" +
+                  "".join("\n  Xvfb: " + line for line in said), file=sys.stderr)
+        return status
     finally:
         os.close(read_end)
         if server.poll() is None:

@@ -72,8 +72,9 @@ TEST_F(WindowShapeTest, Window_TallerThanTheDisplay_IsShrunkAndPlacedOnIt_AndTur
   EXPECT_EQ(Layout::ScreenRect(panel).width, 900);
   const auto drawn = display.FramesDrawn();
   display.Resize(700, 450);
-  // The window system answers in its own time; the first frame after its answer counts.
-  for (int i = 0; i < 200 && Screen::Width() != 700; ++i) {
+  // The window system answers in its own time (up to 10 s on a loaded machine); the first
+  // frame after its answer counts.
+  for (int i = 0; i < 2000 && Screen::Width() != 700; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Engine().RunFrame();
   }
