@@ -64,6 +64,21 @@ def write_new(path, data):
     path.write_bytes(data)
 
 
+def copies(bundled, count, adapt=lambda item, number: None):
+    """`count` items: the bundled ones, then copies of them under new ids, each passed to `adapt`."""
+    items = []
+    for number in range(count):
+        base = bundled[number % len(bundled)]
+        if number < len(bundled):
+            items.append(base)
+            continue
+        item = copy.deepcopy(base)
+        item["id"] = f"{base['id']}-{number}"
+        adapt(item, number)
+        items.append(item)
+    return items
+
+
 def make(target, mods, skins, assets=ROOT / "assets"):
     """Writes the copy below `target` (made anew) and answers its assets folder."""
     target = Path(target)
@@ -75,15 +90,9 @@ def make(target, mods, skins, assets=ROOT / "assets"):
     doc = json.loads(doc_path.read_text(encoding="utf-8"))
     bundled_mods, bundled_skins = doc["mods"], doc["skins"]
     icons = {}
-    new_mods = []
-    for number in range(mods):
-        base = bundled_mods[number % len(bundled_mods)]
-        if number < len(bundled_mods):
-            new_mods.append(base)
-            continue
-        item = copy.deepcopy(base)
-        item["id"] = f"{base['id']}-{number}"
-        source_icon = base["record"]["MainIcon"]
+
+    def own_icon(item, number):
+        source_icon = item["record"]["MainIcon"]
         if source_icon not in icons:
             icons[source_icon] = (assets / source_icon).read_bytes()
         data = recoloured(icons[source_icon], number)
@@ -92,17 +101,9 @@ def make(target, mods, skins, assets=ROOT / "assets"):
         del item["files"][source_icon]
         item["files"][icon] = {"size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
         item["record"]["MainIcon"] = icon
-        new_mods.append(item)
-    new_skins = []
-    for number in range(skins):
-        base = bundled_skins[number % len(bundled_skins)]
-        if number < len(bundled_skins):
-            new_skins.append(base)
-            continue
-        item = copy.deepcopy(base)
-        item["id"] = f"{base['id']}-{number}"
-        new_skins.append(item)
-    doc["mods"], doc["skins"] = new_mods, new_skins
+
+    doc["mods"] = copies(bundled_mods, mods, own_icon)
+    doc["skins"] = copies(bundled_skins, skins)
     write_new(doc_path, document.encode(doc))
     return out
 

@@ -50,6 +50,11 @@ class ScriptedUiTest : public UiTest {
     return driver_.Run(context, errors_);
   }
   std::string Errors() const { return errors_.str(); }
+  // Component C of child `name` of the startup scene's first root.
+  template <typename C>
+  C& OfStartupChild(const char* name) {
+    return *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0]->FindChild(name)->template GetComponent<C>();
+  }
 
   TempDir data_, shots_;
   std::filesystem::path shotsFolder_;

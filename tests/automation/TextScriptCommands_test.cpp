@@ -53,9 +53,7 @@ class TextScriptCommandsTest : public testsupport::ScriptedUiTest {
     AddBackScriptCommand(driver_);
   }
   int Run(const std::string& script) { return ScriptedUiTest::Run(script, "field.script"); }
-  TextField& Field() {
-    return *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0]->FindChild("Field")->GetComponent<TextField>();
-  }
+  TextField& Field() { return OfStartupChild<TextField>("Field"); }
 };
 
 constexpr const char* kDark = "[0.16, 0.17, 0.2, 1]";

@@ -66,9 +66,7 @@ class UiScriptCommandsTest : public testsupport::ScriptedUiTest {
     AddUiScriptCommands(driver_);
   }
   int Run(const std::string& script) { return ScriptedUiTest::Run(script, "grid.script"); }
-  ScrollView& View() {
-    return *Engine().Scenes().GetSceneByName("Startup").RootObjects()[0]->FindChild("Scroll")->GetComponent<ScrollView>();
-  }
+  ScrollView& View() { return OfStartupChild<ScrollView>("Scroll"); }
 };
 
 constexpr const char* kGrid = "Startup/Canvas/Scroll/Viewport/Content/";

@@ -46,14 +46,11 @@ int OpenForReading(const std::filesystem::path& file) {
   return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
-}  // namespace
-
-std::string ReadBoundedFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::size_t count) {
-  Descriptor fd(OpenForReading(file));
-  std::string content(std::min(OpenChecked(file, maxBytes, fd), count), '\0');
+// Reads into `into` until it holds `size` bytes or the file ends; answers the bytes read.
+std::size_t ReadInto(const Descriptor& fd, const std::filesystem::path& file, char* into, std::size_t size) {
   std::size_t filled = 0;
-  while (filled < content.size()) {
-    ssize_t got = ::read(fd.Get(), content.data() + filled, content.size() - filled);
+  while (filled < size) {
+    ssize_t got = ::read(fd.Get(), into + filled, size - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail(file, std::string("cannot be read (") + std::strerror(errno) + ")");
@@ -61,7 +58,15 @@ std::string ReadBoundedFileStart(const std::filesystem::path& file, std::size_t 
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  content.resize(filled);
+  return filled;
+}
+
+}  // namespace
+
+std::string ReadBoundedFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::size_t count) {
+  Descriptor fd(OpenForReading(file));
+  std::string content(std::min(OpenChecked(file, maxBytes, fd), count), '\0');
+  content.resize(ReadInto(fd, file, content.data(), content.size()));
   return content;
 }
 
@@ -75,13 +80,8 @@ std::string ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBy
       if (content.size() > maxBytes) Fail(file, "too large: more than " + std::to_string(maxBytes) + " bytes");
       content.resize(std::min(maxBytes + 1, content.size() + 4096));
     }
-    ssize_t got = ::read(fd.Get(), content.data() + filled, content.size() - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(file, std::string("cannot be read (") + std::strerror(errno) + ")");
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+    filled += ReadInto(fd, file, content.data() + filled, content.size() - filled);
+    if (filled < content.size()) break;  // the file ended
   }
   content.resize(filled);
   return content;
